@@ -1,0 +1,78 @@
+#include "common/datetime.h"
+
+#include <QLocale>
+#include <QTimeZone>
+
+#include <cmath>
+#include <optional>
+
+namespace trelvio {
+
+namespace {
+
+const QDate kEpoch(1899, 12, 30);
+std::optional<int> gBiasOverride;
+
+} // namespace
+
+double DateTimeToDays(const QDateTime& dt)
+{
+    const double days = static_cast<double>(kEpoch.daysTo(dt.date()));
+    const double frac = dt.time().msecsSinceStartOfDay() / 86400000.0;
+    return days + frac;
+}
+
+QDateTime DaysToDateTime(double days)
+{
+    if (!std::isfinite(days) || std::fabs(days) > 3.0e6)
+        return {};
+    const double whole = std::floor(days);
+    const qint64 ms = std::llround((days - whole) * 86400000.0);
+    QDateTime dt(kEpoch.addDays(static_cast<qint64>(whole)), QTime(0, 0));
+    return dt.addMSecs(ms);
+}
+
+int GetUtcBiasMinutes()
+{
+    if (gBiasOverride)
+        return *gBiasOverride;
+    // The zone's current offset, daylight saving included; UTC = local + bias.
+    return -QDateTime::currentDateTime().offsetFromUtc() / 60;
+}
+
+void SetUtcBiasOverride(int minutes) { gBiasOverride = minutes; }
+void ResetUtcBiasOverride() { gBiasOverride.reset(); }
+
+namespace {
+
+double wrapNonNegative(double t)
+{
+    // Whole days are added until the value is not negative; done in one step so a huge
+    // negative value cannot stall the loop.
+    if (t < 0 && std::isfinite(t))
+        t += std::ceil(-t);
+    return t;
+}
+
+} // namespace
+
+double LocalToUtc(double t) { return wrapNonNegative(t + GetUtcBiasMinutes() / 1440.0); }
+double UtcToLocal(double t) { return wrapNonNegative(t - GetUtcBiasMinutes() / 1440.0); }
+
+QString ShortDateText(double days)
+{
+    const QDateTime dt = DaysToDateTime(days);
+    if (!dt.isValid())
+        return {};
+    return QLocale::system().toString(dt.date(), QLocale::ShortFormat);
+}
+
+QString SystemTimeText(double days)
+{
+    const QDateTime dt = DaysToDateTime(days);
+    if (!dt.isValid())
+        return {};
+    return dt.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace trelvio

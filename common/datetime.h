@@ -1,0 +1,28 @@
+#pragma once
+// Date-time values as day counts from 1899-12-30 (time of day in the fraction), and the
+// local/UTC conversion with the zone's current bias.
+
+#include <QDateTime>
+#include <QString>
+
+namespace trelvio {
+
+double DateTimeToDays(const QDateTime& dt);
+QDateTime DaysToDateTime(double days);
+
+// Minutes to add to local time to get UTC (Central European Summer Time: -120).
+int GetUtcBiasMinutes();
+// Overrides the bias for tests and for a user-chosen zone; std::nullopt-like reset with
+// ResetUtcBiasOverride.
+void SetUtcBiasOverride(int minutes);
+void ResetUtcBiasOverride();
+
+double LocalToUtc(double t);
+double UtcToLocal(double t);
+
+// The system's short date text of a day count (the "$DATAR" form).
+QString ShortDateText(double days);
+// "HH:mm:ss" of the time part of a day count.
+QString SystemTimeText(double days);
+
+} // namespace trelvio

@@ -1,0 +1,200 @@
+#include "common/files.h"
+
+#include "common/datetime.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace trelvio {
+
+QString FileNameNoExt(const QString& path)
+{
+    QString name = path;
+    const qsizetype slash = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    name = name.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return name;
+    const QString ext = name.mid(dot);
+    // Cut before the first occurrence of the extension text ("report.txt" -> "report").
+    return name.left(name.indexOf(ext));
+}
+
+QString PathNoExt(const QString& path)
+{
+    const qsizetype slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.left(slash + 1) + FileNameNoExt(path);
+}
+
+QString UpperExtension(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot).toUpper();
+}
+
+QString DecodeText(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder d(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return d.decode(bytes.mid(2));
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder cp1250("windows-1250");
+    if (cp1250.isValid())
+        return cp1250.decode(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+bool ReadTextLines(const QString& path, QStringList& lines, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QString text = DecodeText(file.readAll());
+    lines.clear();
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            lines.append(text.mid(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return true;
+}
+
+QByteArray EncodeText(const QString& text, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Windows1250) {
+        QStringEncoder enc("windows-1250");
+        if (enc.isValid())
+            return enc.encode(text);
+    }
+    return text.toUtf8();
+}
+
+bool WriteTextLines(const QString& path, const QStringList& lines, TextEncoding encoding,
+                    const QString& lineEnd, QString* error)
+{
+    QString text;
+    qsizetype total = 0;
+    for (const QString& l : lines)
+        total += l.size() + lineEnd.size();
+    text.reserve(total);
+    for (const QString& l : lines) {
+        text += l;
+        text += lineEnd;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(EncodeText(text, encoding)) < 0 || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool SaveTextToFile(const QString& fileName, const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = t.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return WriteTextLines(fileName, lines, TextEncoding::Utf8);
+}
+
+namespace {
+
+bool makePrivateFolder(const QString& folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0)
+        return false;
+    // Refuse a folder someone else made for us, or a link planted in its place.
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & 077) != 0)
+        ::chmod(native.constData(), 0700);
+    return true;
+}
+
+} // namespace
+
+QString GetTempFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        QDir().mkpath(runtime);
+        const QString folder = runtime + QStringLiteral("/trelvio");
+        if (makePrivateFolder(folder))
+            return folder + QLatin1Char('/');
+    }
+    const QString folder = QStringLiteral("/tmp/trelvio-%1").arg(::getuid());
+    if (makePrivateFolder(folder))
+        return folder + QLatin1Char('/');
+    return {};
+}
+
+QString MakeTempFileName()
+{
+    QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (const char* c : {" ", "-", ":", "/", "\\", "."})
+        stamp.remove(QLatin1String(c));
+    return GetTempFolder() + stamp + QString::number(QRandomGenerator::global()->bounded(9999));
+}
+
+bool GetFileTimes(const QString& path, double& created, double& lastAccess, double& lastWrite)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QFileInfo info(path);
+    auto local = [](const QDateTime& t) { return DateTimeToDays(t.toLocalTime()); };
+    QDateTime birth = info.birthTime();
+    if (!birth.isValid())
+        birth = info.metadataChangeTime();
+    if (birth.isValid())
+        created = local(birth);
+    if (info.lastRead().isValid())
+        lastAccess = local(info.lastRead());
+    if (info.lastModified().isValid())
+        lastWrite = local(info.lastModified());
+    return true;
+}
+
+QString ProgramFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+} // namespace trelvio

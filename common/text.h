@@ -1,0 +1,44 @@
+#pragma once
+// Record and token text helpers. Positions are 1-based; a failed search gives 0.
+
+#include <QString>
+#include <QStringList>
+
+namespace trelvio {
+
+// Value of the field ",KEY..." of a comma-separated record line (first occurrence), or empty.
+QString GetField(const QString& line, const QString& key);
+
+// SplitTokens flags.
+enum TokenFlags : unsigned char {
+    TokBlankIsChar = 1,      // a blank is an ordinary character
+    TokHighIsSeparator = 2,  // every character above code 124 separates
+    TokKeepEmpty = 4,        // every separator closes a token, even an empty one
+    TokNoQuotes = 8          // double quotes do not protect separators
+};
+
+QStringList SplitTokens(const QString& text, unsigned char flags, int capacity);
+QString GetToken(const QString& text, unsigned char flags, int n);
+int CountTokens(const QString& text, unsigned char flags);
+
+// Replaces every occurrence, repeatedly, leftmost first (see the two-stage marker rule when
+// the replacement contains the search text). Works in place.
+void ReplaceAll(QString& text, const QString& search, const QString& replacement);
+// Convenience form returning the result.
+QString ReplacedAll(QString text, const QString& search, const QString& replacement);
+
+int PosOutsideParens(const QString& sub, const QString& text);
+bool SplitOutsideParens(const QString& text, const QString& sub, QString& left, QString& right);
+QStringList TextToLines(const QString& text, const QString& separator, bool parensAware);
+
+bool GetParamValue(const QString& text, const QString& key, QString& value);
+bool GetParamValueSep(const QString& text, const QString& key, const QString& separator,
+                      bool lenient, QString& value, QString& groupText);
+
+// Pads with blanks to |width| (positive: left-aligned, negative: right-aligned); never cuts.
+QString PadText(const QString& text, int width);
+
+// Escapes &, <, >, " for text that lands in HTML or XML.
+QString HtmlEscape(const QString& text);
+
+} // namespace trelvio
