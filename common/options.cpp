@@ -1,0 +1,340 @@
+#include "common/options.h"
+
+#include "common/settings.h"
+#include "common/text.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace trelvio {
+
+namespace {
+
+using R = ReportOptions;
+
+OptionDescriptor flag(const char* name, OptionKind kind, bool R::*member)
+{
+    OptionDescriptor d{name, kind};
+    d.flag = member;
+    return d;
+}
+
+OptionDescriptor spin(const char* name, int lo, int hi, int R::*member)
+{
+    OptionDescriptor d{name, OptionKind::SpinEdit, lo, hi};
+    d.number = member;
+    return d;
+}
+
+OptionDescriptor edit(const char* name, QString R::*member)
+{
+    OptionDescriptor d{name, OptionKind::Edit};
+    d.text = member;
+    return d;
+}
+
+constexpr OptionKind CB = OptionKind::CheckBox;
+constexpr OptionKind RB = OptionKind::RadioButton;
+
+} // namespace
+
+const std::vector<OptionDescriptor>& OptionTable()
+{
+    static const std::vector<OptionDescriptor> table = {
+        flag("RadioButtonTxtSaveDef", RB, &R::RadioButtonTxtSaveDef),
+        spin("SpinEditPrecXY", 1, 4, &R::SpinEditPrecXY),
+        spin("SpinEditPrecH", 1, 4, &R::SpinEditPrecH),
+        spin("SpinEditPrecBL", 1, 9, &R::SpinEditPrecBL),
+        flag("CheckBoxAutoRefresh", CB, &R::CheckBoxAutoRefresh),
+        flag("RadioButtonTxtMode", RB, &R::RadioButtonTxtMode),
+        flag("RadioButtonHtmlMode", RB, &R::RadioButtonHtmlMode),
+        flag("CheckBoxEQ", CB, &R::CheckBoxEQ),
+        flag("CheckBoxES", CB, &R::CheckBoxES),
+        flag("CheckBoxPJ", CB, &R::CheckBoxPJ),
+        flag("CheckBoxDT", CB, &R::CheckBoxDT),
+        flag("CheckBoxDTnowgs", CB, &R::CheckBoxDTnowgs),
+        flag("CheckBoxHA", CB, &R::CheckBoxHA),
+        flag("CheckBoxVA", CB, &R::CheckBoxVA),
+        flag("CheckBoxCS", CB, &R::CheckBoxCS),
+        flag("CheckBoxBP", CB, &R::CheckBoxBP),
+        flag("CheckBoxBPinu", CB, &R::CheckBoxBPinu),
+        flag("CheckBoxAvCoord", CB, &R::CheckBoxAvCoord),
+        edit("ValEditACRadius", &R::ValEditACRadius),
+        flag("CheckBoxAvCoordUseH", CB, &R::CheckBoxAvCoordUseH),
+        flag("CheckBoxAvCoordUseRMS", CB, &R::CheckBoxAvCoordUseRMS),
+        flag("CheckBoxCtrlPtsCoord", CB, &R::CheckBoxCtrlPtsCoord),
+        edit("EditCtrlPtSuffix", &R::EditCtrlPtSuffix),
+        spin("SpinEditDefECount", 1, 1000, &R::SpinEditDefECount),
+        edit("EditDefElevationMaskAngle", &R::EditDefElevationMaskAngle),
+        flag("RadioButtonCoGeo", CB, &R::RadioButtonCoGeo),
+        flag("RadioButtonCoCar", CB, &R::RadioButtonCoCar),
+        flag("RadioButtonCoCarD", CB, &R::RadioButtonCoCarD),
+        flag("CheckBoxReduceELH", CB, &R::CheckBoxReduceELH),
+        flag("CheckBoxAH", CB, &R::CheckBoxAH),
+        flag("CheckBoxDate", CB, &R::CheckBoxDate),
+        flag("CheckBoxGMT", CB, &R::CheckBoxGMT),
+        flag("CheckBoxCode", CB, &R::CheckBoxCode),
+        flag("CheckBoxDisplayWGS", CB, &R::CheckBoxDisplayWGS),
+        flag("CheckBoxDisplayElevationMask", CB, &R::CheckBoxDisplayElevationMask),
+        flag("CheckBoxPtLstRMS", CB, &R::CheckBoxPtLstRMS),
+        flag("CheckBoxCalcPts", CB, &R::CheckBoxCalcPts),
+        flag("RadioButtonRMS", RB, &R::RadioButtonRMS),
+        flag("RadioButtonMp", RB, &R::RadioButtonMp),
+        flag("CheckBoxUseCRD", CB, &R::CheckBoxUseCRD),
+        flag("CheckBoxUseLOC", CB, &R::CheckBoxUseLOC),
+        spin("EditReportTemplate", 0, 100, &R::EditReportTemplate),
+    };
+    return table;
+}
+
+const OptionDescriptor* FindOption(const QString& name)
+{
+    for (const OptionDescriptor& d : OptionTable())
+        if (name.compare(QLatin1String(d.name), Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+QString OptionSection(OptionKind kind)
+{
+    switch (kind) {
+    case OptionKind::CheckBox: return QStringLiteral("TCheckBox");
+    case OptionKind::RadioButton: return QStringLiteral("TRadioButton");
+    case OptionKind::SpinEdit: return QStringLiteral("TSpinEdit");
+    case OptionKind::Edit: return QStringLiteral("TEdit");
+    }
+    return {};
+}
+
+void UpdateOptionStates(ReportOptions& o)
+{
+    o.CheckBoxDTnowgsEnabled = o.CheckBoxDT;
+    o.CheckBoxBPinuEnabled = o.CheckBoxBP;
+    o.AvCoordControlsEnabled = o.CheckBoxAvCoord;
+    if (!o.CheckBoxBP && o.RadioButtonCoCarD) {
+        // Increments from a base need the base stations.
+        o.RadioButtonCoCar = true;
+        o.RadioButtonCoCarD = false;
+    }
+    o.RadioButtonCoCarDEnabled = o.CheckBoxBP;
+    o.CtrlPtSuffixEnabled = o.CheckBoxCtrlPtsCoord;
+}
+
+void RadioButtonCoCarClick(ReportOptions& o)
+{
+    if (o.RadioButtonCoCar)
+        o.RadioButtonCoCarD = false;
+}
+
+void RadioButtonCoCarDClick(ReportOptions& o)
+{
+    if (o.RadioButtonCoCarD)
+        o.RadioButtonCoCar = false;
+}
+
+namespace {
+
+// Checking a radio button unchecks the others of its group, as the toolkit does.
+void checkRadio(ReportOptions& o, bool R::*member)
+{
+    struct Group {
+        bool R::*a;
+        bool R::*b;
+    };
+    static const Group groups[] = {
+        {&R::RadioButtonTxtSaveDef, &R::RadioButtonTxtSaveAs},
+        {&R::RadioButtonTxtMode, &R::RadioButtonHtmlMode},
+        {&R::RadioButtonRMS, &R::RadioButtonMp},
+    };
+    for (const Group& g : groups) {
+        if (g.a == member)
+            o.*(g.b) = false;
+        if (g.b == member)
+            o.*(g.a) = false;
+    }
+}
+
+// What a click on the control does after its state changed.
+void runClickHandler(ReportOptions& o, const OptionDescriptor& d)
+{
+    const QLatin1String name(d.name);
+    if (name == QLatin1String("CheckBoxDT") || name == QLatin1String("CheckBoxBP")
+        || name == QLatin1String("CheckBoxAvCoord") || name == QLatin1String("CheckBoxCalcPts")
+        || name == QLatin1String("CheckBoxCtrlPtsCoord"))
+        UpdateOptionStates(o);
+    else if (name == QLatin1String("RadioButtonCoCar"))
+        RadioButtonCoCarClick(o);
+    else if (name == QLatin1String("RadioButtonCoCarD"))
+        RadioButtonCoCarDClick(o);
+}
+
+} // namespace
+
+bool SetOptionFromText(ReportOptions& o, const OptionDescriptor& d, const QString& value)
+{
+    const QString v = value.trimmed();
+    bool ok = false;
+    switch (d.kind) {
+    case OptionKind::CheckBox:
+    case OptionKind::RadioButton: {
+        const int n = v.toInt(&ok);
+        if (!ok)
+            return false;
+        const bool checked = n != 0;
+        if (o.*(d.flag) == checked)
+            return true;
+        o.*(d.flag) = checked;
+        if (d.kind == OptionKind::RadioButton && checked)
+            checkRadio(o, d.flag);
+        runClickHandler(o, d);
+        return true;
+    }
+    case OptionKind::SpinEdit: {
+        const int n = v.toInt(&ok);
+        if (!ok)
+            return false;
+        const int lo = d.number == &R::EditReportTemplate ? o.EditReportTemplateMin : d.minValue;
+        o.*(d.number) = std::clamp(n, lo, d.maxValue);
+        return true;
+    }
+    case OptionKind::Edit:
+        o.*(d.text) = value;
+        return true;
+    }
+    return false;
+}
+
+QString OptionValueText(const ReportOptions& o, const OptionDescriptor& d)
+{
+    switch (d.kind) {
+    case OptionKind::CheckBox:
+    case OptionKind::RadioButton: return o.*(d.flag) ? QStringLiteral("1") : QStringLiteral("0");
+    case OptionKind::SpinEdit: return QString::number(o.*(d.number));
+    case OptionKind::Edit: return o.*(d.text);
+    }
+    return {};
+}
+
+const QStringList& DefaultTemplates()
+{
+    static const QStringList templates = {
+        QStringLiteral("Data: $DATAR#13#10Firma:#13#10#13#10#13#10#13#10RAPORT Z POMIARÓW GNSS#13#10======================#13#10#13#10$RAPORT#13#10"),
+        QStringLiteral("Data: $DATAR#13#10Firma:#13#10#13#10#13#10#13#10RAPORT Z POMIARÓW GNSS#13#10======================#13#10#13#10$RAPORT#13#10#13#10Wykaz współrzędnych punktów pomierzonych#13#10========================================#13#10$WYKAZ_WSP"),
+        QStringLiteral("Data: $DATAR#13#10Firma:#13#10#13#10#13#10#13#10DZIENNIK OBSERWACYJNY Z POMIARÓW $RT?#13#10====================================#13#10#13#10Wykorzystania sieć poprawek: #13#10Nazwa użytkownika dostępowego do systemu: #13#10Zapis surowych obserwacji: NIE#13#10$EUPOS_INFO#13#10#13#10$RAPORT#13#10#13#10LEGENDA:#13#10k – punkt kontrolny pomierzony za pomocą pomiarów GNSS#13#10k$PRZYR_PKT_KONTR – punkt kontrolny k pomierzony za pomocą pomiarów GNSS przy ponownej inicjalizacji odbiornika#13#10Czas – czas lokalny rozpoczęcia pomiaru punktu#13#10Tryb – typ rozwiązania nieoznaczoności (Fix - tryb precyzyjny RTK)#13#10dX, dY, dZ – przyrosty współrzędnych kartezjańskich w układzie WGS84#13#10x, y – współrzędne w lokalnym układzie współrzędnych#13#10h – wysokość normalna#13#10E - liczba obserwacji#13#10Sat - liczba śledzonych satelitów, na podstawie których została wyznaczona pozycja#13#10PDOP - parametr rozmieszczenia geometrycznego satelitów#13#10Rms2D – (Root Mean Square) odchylenie standardowe średniej dla współrzędnych płaskich (poziom ufności 68%)#13#10Rms1D – (Root Mean Square) odchylenie standardowe średniej dla wysokości (poziom ufności 68%)#13#10Kod - informacja o pomierzonej pikiecie #13#10#13#10#13#10Wykaz współrzędnych punktów pomierzonych#13#10========================================#13#10$WYKAZ_WSP"),
+    };
+    return templates;
+}
+
+QString DecodeTemplate(const QString& stored)
+{
+    QString t = stored;
+    ReplaceAll(t, QStringLiteral("#10"), QStringLiteral("\n"));
+    ReplaceAll(t, QStringLiteral("#13"), QStringLiteral("\r"));
+    return t;
+}
+
+QString EncodeTemplate(const QString& text)
+{
+    QString t = text;
+    ReplaceAll(t, QStringLiteral("\n"), QStringLiteral("#10"));
+    ReplaceAll(t, QStringLiteral("\r"), QStringLiteral("#13"));
+    return t;
+}
+
+namespace {
+
+// The memo's text: its lines each followed by CR LF.
+QString memoText(const QStringList& lines)
+{
+    QString t;
+    for (const QString& l : lines)
+        t += l + QStringLiteral("\r\n");
+    return t;
+}
+
+QStringList memoLines(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (t.isEmpty())
+        return {};
+    QStringList lines = t.split(QLatin1Char('\n'));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void writeTemplateSlot(int slot, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    IniWriteString(QStringLiteral("ReportTemplates"), QString::number(slot), EncodeTemplate(text));
+}
+
+} // namespace
+
+void LoadConfig(ReportOptions& o, bool languageIsPolish)
+{
+    const bool exists = QFileInfo::exists(GetIniFilePath());
+    IniOpenShared();
+    if (exists) {
+        for (const OptionDescriptor& d : OptionTable()) {
+            const QString current = OptionValueText(o, d);
+            SetOptionFromText(o, d, IniReadString(OptionSection(d.kind), QLatin1String(d.name), current));
+        }
+    }
+    if (o.EditReportTemplate == 0) {
+        o.EditReportTemplate = 1;
+        IniWriteString(QStringLiteral("TSpinEdit"), QStringLiteral("EditReportTemplate"), QStringLiteral("1"));
+        QStringList older;
+        for (int i = 0;; ++i) {
+            const QString missing = QStringLiteral("\x01missing");
+            QString v = IniReadString(QStringLiteral("MemoReportTemplate"), QString::number(i), missing);
+            if (v == missing)
+                break;
+            if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+                v = v.mid(1, v.size() - 2);
+            older << v;
+        }
+        IniCloseShared();
+        int a = 1;
+        if (!older.isEmpty()) {
+            writeTemplateSlot(1, memoText(older));
+            a = 2;
+        }
+        if (languageIsPolish)
+            for (int i = 0; i < DefaultTemplates().size(); ++i)
+                IniWriteString(QStringLiteral("ReportTemplates"), QString::number(a + i), DefaultTemplates().at(i));
+    } else {
+        IniCloseShared();
+    }
+    o.EditReportTemplateMin = 1;
+    o.EditReportTemplate = std::max(o.EditReportTemplate, 1);
+    LoadTemplate(o, o.EditReportTemplate);
+}
+
+void SaveConfig(const ReportOptions& o)
+{
+    IniOpenShared();
+    for (const OptionDescriptor& d : OptionTable())
+        IniWriteString(OptionSection(d.kind), QLatin1String(d.name), OptionValueText(o, d));
+    IniCloseShared();
+}
+
+void LoadTemplate(ReportOptions& o, int slot)
+{
+    o.MemoReportTemplate.clear();
+    const QString stored = IniReadString(QStringLiteral("ReportTemplates"), QString::number(slot), QString());
+    if (!stored.isEmpty())
+        o.MemoReportTemplate = memoLines(DecodeTemplate(stored));
+    if (o.MemoReportTemplate.isEmpty())
+        o.MemoReportTemplate << QStringLiteral("$RAPORT");
+}
+
+void SaveTemplate(const ReportOptions& o)
+{
+    writeTemplateSlot(o.EditReportTemplate, memoText(o.MemoReportTemplate));
+}
+
+} // namespace trelvio

@@ -1,0 +1,7 @@
+#include "report/report.h"
+
+namespace trelvio {
+
+void TZidUduReport::GenerateAvCoordReport() {}
+
+} // namespace trelvio

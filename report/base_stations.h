@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace trelvio {
+
+class TZidUduReport;
+struct BodyState;
+struct WalkPosition;
+
+struct BaseState {
+};
+
+struct AntennaState {
+};
+
+} // namespace trelvio

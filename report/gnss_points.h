@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace trelvio {
+
+class TZidUduReport;
+struct BodyState;
+struct WalkPosition;
+
+struct ObservationState {
+};
+
+} // namespace trelvio

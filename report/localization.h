@@ -1,0 +1,8 @@
+#pragma once
+
+namespace trelvio {
+
+class TZidUduReport;
+struct BodyState;
+
+} // namespace trelvio

@@ -1,0 +1,356 @@
+#include "report/report.h"
+
+#include "common/datetime.h"
+#include "common/files.h"
+#include "common/language.h"
+#include "common/numbers.h"
+#include "common/text.h"
+#include "common/workflow.h"
+#include "report/body_state.h"
+#include "report/body_steps.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace trelvio {
+
+TZidUduReport::TZidUduReport()
+{
+    StoredPointsTable.GeoTableType = TGeoTableType::gttMemory;
+    StoredPointsTable.Active = true;
+}
+
+TZidUduReport::~TZidUduReport() = default;
+
+int TZidUduReport::PrecXY() const { return Workflow().PrecisionXY; }
+int TZidUduReport::PrecH() const { return Workflow().PrecisionH; }
+int TZidUduReport::PrecBL() const { return Workflow().PrecisionBL; }
+
+// ---- line operations ---------------------------------------------------------------------
+
+void TZidUduReport::RpAddLine(const QString& s)
+{
+    if (HtmlMode && (s.isEmpty() || (s[0] != QLatin1Char('<') && s[0] != QLatin1Char('$'))))
+        ReportSL.append(s + QStringLiteral("<br/>"));
+    else
+        ReportSL.append(s);
+}
+
+void TZidUduReport::RpAddEmptyLine()
+{
+    if (!ReportSL.isEmpty()) {
+        if (HtmlMode && mode != ModeNone)
+            ReportSL.append(QStringLiteral("</table>"));
+        ReportSL.append(HtmlMode ? QStringLiteral("<br/>") : QString());
+    }
+    mode = ModeNone;
+}
+
+void TZidUduReport::RpFinishTable()
+{
+    if (mode != ModeNone) {
+        mode = ModeNone;
+        RpAddLine(RpTableEnd());
+    }
+}
+
+// ---- builders ----------------------------------------------------------------------------
+
+QString TZidUduReport::RpTableBegin() const
+{
+    return HtmlMode ? QStringLiteral("<table border=\"1\" CellSpacing=\"0\">") : QString();
+}
+
+QString TZidUduReport::RpTableEnd() const
+{
+    return HtmlMode ? QStringLiteral("</table>") : QString();
+}
+
+QString TZidUduReport::RpRow(const QString& s) const
+{
+    return HtmlMode ? QStringLiteral("<tr>") + s + QStringLiteral("</tr>") : s;
+}
+
+QString TZidUduReport::RpBold(const QString& s) const
+{
+    return HtmlMode ? QStringLiteral(" <strong>") + s + QStringLiteral("</strong>") : s;
+}
+
+QString TZidUduReport::RpCell(const QString& s, int w) const
+{
+    if (HtmlMode) {
+        QString t = s.trimmed();
+        const QString nr = TranslateMsg(QStringLiteral("msgNr"), QStringLiteral("Nr"));
+        if (t.isEmpty())
+            t = QStringLiteral("&nbsp;");
+        else if (t == nr)
+            t = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;") + nr + QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
+        return QStringLiteral("<td>") + t + QStringLiteral("</td>");
+    }
+    if (w == 0)
+        return s;
+    if (w > 0)
+        return PadText(s, w - 1) + QLatin1Char(' ');
+    return PadText(s, w + 1) + QLatin1Char(' ');
+}
+
+QString TZidUduReport::RpCellText(const QString& s, int w) const
+{
+    return RpCell(HtmlMode ? HtmlEscape(s) : s, w);
+}
+
+QString TZidUduReport::RpText(const QString& s) const
+{
+    return HtmlMode ? HtmlEscape(s) : s;
+}
+
+void TZidUduReport::RpAddLabel(const QString& label, const QString& value)
+{
+    RpAddLine(QStringLiteral(" ") + label + QStringLiteral(": ") + value);
+}
+
+QString TZidUduReport::RpHdrBLH() const
+{
+    return RpCell(QStringLiteral("B"), PrecBL() + 5) + RpCell(QStringLiteral("L"), PrecBL() + 5)
+           + RpCell(QStringLiteral("H"), PrecH() + 6);
+}
+
+QString TZidUduReport::RpCellsBLH(const QString& lat, const QString& lon, const QString& h) const
+{
+    auto angle = [&](const QString& t) {
+        return t.isEmpty() ? QString() : FormatFixed(PrecBL(), static_cast<double>(DmsTextToDeg(t)));
+    };
+    return RpCell(angle(lat), PrecBL() + 5) + RpCell(angle(lon), PrecBL() + 5)
+           + RpCell(ReformatNumber(h, 0, PrecH()), PrecH() + 6);
+}
+
+QString TZidUduReport::RpHdrXYZ() const
+{
+    const int w = PrecXY() + 10;
+    return RpCell(QStringLiteral("X"), w) + RpCell(QStringLiteral("Y"), w) + RpCell(QStringLiteral("Z"), w);
+}
+
+QString TZidUduReport::RpCellsXYZ(const QString& x, const QString& y, const QString& z) const
+{
+    const int w = PrecXY() + 10;
+    return RpCell(ReformatNumber(x, 0, PrecXY()), w) + RpCell(ReformatNumber(y, 0, PrecXY()), w)
+           + RpCell(ReformatNumber(z, 0, PrecXY()), w);
+}
+
+QString TZidUduReport::RpHdrDXYZ() const
+{
+    const int w = PrecXY() + 8;
+    return RpCell(QStringLiteral("dX"), w) + RpCell(QStringLiteral("dY"), w) + RpCell(QStringLiteral("dZ"), w);
+}
+
+QString TZidUduReport::RpCellsDXYZ(const QString& dx, const QString& dy, const QString& dz) const
+{
+    const int w = PrecXY() + 8;
+    return RpCell(ReformatNumber(dx, 0, PrecXY()), w) + RpCell(ReformatNumber(dy, 0, PrecXY()), w)
+           + RpCell(ReformatNumber(dz, 0, PrecXY()), w);
+}
+
+QString TZidUduReport::RpHdrGrid() const
+{
+    return RpCell(QStringLiteral("x"), PrecXY() + 10) + RpCell(QStringLiteral("y"), PrecXY() + 10)
+           + RpCell(QStringLiteral("h"), PrecH() + 6);
+}
+
+QString TZidUduReport::RpCellsGrid(const QString& x, const QString& y, const QString& h) const
+{
+    return RpCell(ReformatNumber(x, 0, PrecXY()), PrecXY() + 10)
+           + RpCell(ReformatNumber(y, 0, PrecXY()), PrecXY() + 10)
+           + RpCell(ReformatNumber(h, 0, PrecH()), PrecH() + 6);
+}
+
+QString TZidUduReport::RpHdrErrors() const
+{
+    if (Options.RadioButtonRMS)
+        return RpCell(QStringLiteral("Rms2D"), 7) + RpCell(QStringLiteral("Rms1D"), 7);
+    return RpCell(QStringLiteral("mp"), 7) + RpCell(QStringLiteral("mh"), 7);
+}
+
+QString TZidUduReport::RpHdrQuality() const
+{
+    return RpCell(QStringLiteral("E"), 4) + RpCell(QStringLiteral("Sat"), 4) + RpCell(QStringLiteral("PDOP"), 5)
+           + RpHdrErrors();
+}
+
+// ---- numbers -----------------------------------------------------------------------------
+
+long double DmsTextToDeg(const QString& text)
+{
+    const QString t = text.trimmed();
+    const long double whole = std::trunc(ParseFloat(t));
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return whole;
+    const QString rest = t.mid(dot + 1);
+    long double minutes = 0, seconds = 0, fraction = 0;
+    if (rest.size() >= 2) {
+        minutes = rest.left(2).toInt();
+        if (rest.size() - 2 >= 2) {
+            seconds = rest.mid(2, 2).toInt();
+            const QString r = rest.mid(4);
+            if (!r.isEmpty())
+                fraction = ParseFloat(QStringLiteral("0.") + r);
+        }
+    }
+    const long double sign = t.startsWith(QLatin1Char('-')) ? -1 : 1;
+    return whole + sign * (minutes / 60 + seconds / 3600 + fraction / 3600);
+}
+
+QString ReformatNumber(const QString& text, int width, int decimals)
+{
+    if (text.isEmpty())
+        return text;
+    return PadText(FormatFixed(decimals, static_cast<double>(ParseFloat(text))), width);
+}
+
+// ---- generation --------------------------------------------------------------------------
+
+namespace {
+
+bool isBodyLine(const QString& line)
+{
+    return line == QLatin1String("$RAPORT") || line == QLatin1String("$REPORT");
+}
+
+QString rawFileDate(const QString& path)
+{
+    double created = 0, access = 0, write = -1;
+    if (path.isEmpty() || !GetFileTimes(path, created, access, write) || write < 0)
+        return {};
+    return ShortDateText(std::floor(write));
+}
+
+} // namespace
+
+void TZidUduReport::GenerateReport()
+{
+    ReportSL.clear();
+    const QString today = ShortDateText(std::floor(DateTimeToDays(QDateTime::currentDateTime())));
+    const QString fileDate = rawFileDate(Workflow().RawFilePath);
+
+    const QString templateText = MemoReportTemplate.join(QLatin1Char('\n'));
+    auto has = [&](const char* word) { return templateText.contains(QLatin1String(word)); };
+    if (!has("$RAPORT") && !has("$REPORT") && !has("$WYKAZ_WSP") && !has("$COORD_LIST"))
+        MemoReportTemplate.append(QStringLiteral("$REPORT"));
+    if (!has("$REPORT") && !has("$RAPORT") && (has("$WYKAZ_WSP") || has("$COORD_LIST"))) {
+        // Only a coordinate list: run one body unseen to fill the point list.
+        MemoReportTemplate.append(QStringLiteral("$REPORT"));
+        GenerateReport();
+        MemoReportTemplate.removeLast();
+        ReportSL.clear();
+    }
+
+    for (const QString& line : std::as_const(MemoReportTemplate)) {
+        if (isBodyLine(line)) {
+            generateBody();
+            continue;
+        }
+        QString s = line;
+        ReplaceAll(s, QStringLiteral("$DATAR"), today);
+        ReplaceAll(s, QStringLiteral("$DATAP"), fileDate);
+        ReplaceAll(s, QStringLiteral("$PRZYR_PKT_KONTR"), Options.EditCtrlPtSuffix);
+        RpAddLine(s);
+    }
+    finalPasses();
+    if (HtmlMode)
+        insertHtmlHead();
+}
+
+void TZidUduReport::generateBody()
+{
+    BodyState state;
+    const QString base = PathNoExt(Workflow().RawFilePath);
+    state.paths.sys = base + QStringLiteral(".sys");
+    state.paths.inf = base + QStringLiteral(".inf");
+    state.paths.crd = base + QStringLiteral(".crd");
+    if (locfp.isEmpty())
+        locfp = base + QStringLiteral(".loc");
+
+    if (!Workflow().CsvInput) {
+        ReadCrdResults(*this, state);
+        BuildDeletedPointList(*this, state);
+    }
+    if (Options.CheckBoxUseLOC && !Workflow().RawFilePath.isEmpty() && QFileInfo::exists(state.paths.sys))
+        GenerateLocalizationSection(*this, state);
+
+    MemoBP.clear();
+    sppointlist.clear();
+    MemoWinkalk.clear();
+    MemoWinkalkBP.clear();
+    MemoQuality.clear();
+    StoredPointsTable.Clear();
+    MemoCP.clear();
+    RecognizedCS.clear();
+    mode = ModeNone;
+    rplineoffset = 0;
+    correctionStreamName_.clear();
+
+    WalkRawLines(*this, state);
+
+    if (Options.CheckBoxAvCoord)
+        GenerateAvCoordReport();
+    if (Options.CheckBoxCtrlPtsCoord)
+        GenerateCtrlPtReport();
+    if (HtmlMode && mode != ModeNone)
+        RpAddLine(QStringLiteral("</table>"));
+}
+
+void TZidUduReport::finalPasses()
+{
+    const bool network = IsNetworkStream(correctionStreamName_);
+    for (qsizetype i = ReportSL.size() - 1; i >= 0; --i) {
+        if (ReportSL[i].isEmpty())
+            continue;
+        const QString line = ReportSL[i];
+        if (HtmlMode && i > 0 && line.startsWith(QLatin1Char('='))) {
+            QString rest = line;
+            rest.remove(QLatin1Char('='));
+            if (rest.isEmpty() || rest == QLatin1String("<br/>")) {
+                ReportSL[i - 1] = QStringLiteral("<strong><u>") + ReportSL[i - 1] + QStringLiteral("</u></strong>");
+                ReportSL.removeAt(i);
+                continue;
+            }
+        }
+        if (line == QLatin1String("$WYKAZ_WSP") || line == QLatin1String("$COORD_LIST")) {
+            const QStringList list = CoordinateListLines(*this);
+            ReportSL.removeAt(i);
+            for (qsizetype k = 0; k < list.size(); ++k)
+                ReportSL.insert(i + k, list[k]);
+        } else if (line == QLatin1String("$EUPOS_INFO")) {
+            ReportSL.removeAt(i);
+            if (!correctionStreamName_.isEmpty()) {
+                const QString br = HtmlMode ? QStringLiteral("<br/>") : QString();
+                const QString type = network ? TranslateMsg(QStringLiteral("msgRTN"), QStringLiteral("RTK sieciowe (RTN)"))
+                                             : TranslateMsg(QStringLiteral("msgRTK"), QStringLiteral("RTK z pojedynczej stacji"));
+                ReportSL.insert(i, TranslateMsg(QStringLiteral("msgRtkType"), QStringLiteral("Typ wykorzystanych poprawek"))
+                                       + QStringLiteral(": ") + type + br);
+                ReportSL.insert(i + 1, TranslateMsg(QStringLiteral("msgSNT"), QStringLiteral("Wykorzystywany strumień poprawek"))
+                                           + QStringLiteral(": ") + RpText(correctionStreamName_) + br);
+                rplineoffset += 2;
+            }
+            continue;
+        }
+        if (i < ReportSL.size() && ReportSL[i].contains(QLatin1String("$RT?")))
+            ReportSL[i].replace(QLatin1String("$RT?"), network ? QStringLiteral("RTN") : QStringLiteral("RTK"));
+    }
+}
+
+void TZidUduReport::insertHtmlHead()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    ReportSL.prepend(QStringLiteral("<html>") + crlf + QStringLiteral("<head>") + crlf
+                     + QStringLiteral("<title>Raport</title>") + crlf
+                     + QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html;charset=windows-1250\" />") + crlf
+                     + QStringLiteral("<style TYPE=\"text/css\"><!-- body {font: 9pt arial}; tt{font: 9pt arial}; "
+                                      "table,th,td {border-collapse:collapse;border: 1px solid black;font:9pt arial;"
+                                      "text-align:center;padding:1px} --></style>")
+                     + crlf + QStringLiteral("</head>") + crlf + QStringLiteral("<body>"));
+}
+
+} // namespace trelvio

@@ -1,0 +1,142 @@
+#pragma once
+// The report document: raw lines in, report lines and side collections out, shaped by the
+// template. Section handlers append through the line builders declared here.
+
+#include "common/options.h"
+#include "input/geo_table.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace trelvio {
+
+class AntennaHeightTable;
+
+// One measured or computed point of the report. h = 1e20: no height.
+struct tsppoint {
+    QString nr;
+    QString kod;
+    double x = 0;
+    double y = 0;
+    double h = 1e20;
+    double mp = 0;
+    double mh = 0;
+};
+
+constexpr double kNoValue = 1e20;
+// Values up to 1e19 count as real coordinates.
+inline bool HasValue(double v) { return v <= 1e19 && v >= -1e19; }
+
+// Table state: which report table the last header line opened.
+enum TableMode : int {
+    ModeNone = 0,
+    ModeGnssPoints = 1,
+    ModeCalibration = 2,   // also total-station side shots
+    ModeAdjusted = 3,
+    ModeIntersected = 4,
+    ModeCorrectionSource = 5,
+    ModeGnssOffset = 6,
+    ModeRectOffsets = 7,
+    ModeLineIntersection = 8
+};
+
+struct BodyState;
+
+class TZidUduReport {
+public:
+    TZidUduReport();
+    ~TZidUduReport();
+    TZidUduReport(const TZidUduReport&) = delete;
+    TZidUduReport& operator=(const TZidUduReport&) = delete;
+
+    int mode = ModeNone;
+    QStringList RawFileSL;
+    bool HtmlMode = false;
+    QString PointsFilePath;
+    QStringList ReportSL;
+    QStringList MemoWinkalk;
+    QStringList MemoWinkalkBP;
+    QStringList MemoQuality;
+    QStringList MemoCP;
+    QStringList MemoBP;
+    QStringList MemoAC;
+    QStringList MemoReportTemplate;
+    std::vector<tsppoint> sppointlist;
+    TGeoTable StoredPointsTable;
+    QString RecognizedCS;
+    QString locfp;
+    int rplineoffset = 0;
+
+    // The options every generation reads (the options window's controls).
+    ReportOptions Options;
+    // Antenna-height correction rows (height, from point, to point) read by every generation;
+    // empty when no correction is set.
+    struct AntennaCorrection {
+        QString height;
+        QString fromPoint;
+        QString toPoint;
+    };
+    std::vector<AntennaCorrection> AntennaCorrections;
+
+    void GenerateReport();
+
+    // Line operations.
+    void RpAddLine(const QString& s);
+    void RpAddEmptyLine();
+    void RpFinishTable();
+
+    // Line and cell builders, in the current output style.
+    QString RpTableBegin() const;
+    QString RpTableEnd() const;
+    QString RpRow(const QString& s) const;
+    QString RpBold(const QString& s) const;
+    QString RpCell(const QString& s, int w) const;
+    // Cell of text that comes from the raw file: escaped in HTML style.
+    QString RpCellText(const QString& s, int w) const;
+    // Text from the raw file placed on a label line or title: escaped in HTML style.
+    QString RpText(const QString& s) const;
+
+    QString RpHdrBLH() const;
+    QString RpCellsBLH(const QString& lat, const QString& lon, const QString& h) const;
+    QString RpHdrXYZ() const;
+    QString RpCellsXYZ(const QString& x, const QString& y, const QString& z) const;
+    QString RpHdrDXYZ() const;
+    QString RpCellsDXYZ(const QString& dx, const QString& dy, const QString& dz) const;
+    QString RpHdrGrid() const;
+    QString RpCellsGrid(const QString& x, const QString& y, const QString& h) const;
+    QString RpHdrErrors() const;
+    QString RpHdrQuality() const;
+
+    // Label line " label: value" added with RpAddLine.
+    void RpAddLabel(const QString& label, const QString& value);
+
+    // Derived reports and exports that work on the last generation.
+    void GenerateAvCoordReport();
+    void GenerateCtrlPtReport();
+
+    // Display precisions of the current generation.
+    int PrecXY() const;
+    int PrecH() const;
+    int PrecBL() const;
+
+private:
+    void generateBody();
+    void finalPasses();
+    void insertHtmlHead();
+    QString correctionStreamName_;   // from the last body, for "$EUPOS_INFO" and "$RT?"
+    friend struct BodyAccess;
+public:
+    // Set by the job-setup section during the walk; read by the final passes.
+    void SetCorrectionStreamName(const QString& name) { correctionStreamName_ = name; }
+    const QString& CorrectionStreamName() const { return correctionStreamName_; }
+};
+
+// Degrees from an RW5 angle text DDD.MMSSsss.
+long double DmsTextToDeg(const QString& text);
+// Rounded to decimals (ties to even), "." separator, padded to width; empty stays empty.
+QString ReformatNumber(const QString& text, int width, int decimals);
+
+} // namespace trelvio
