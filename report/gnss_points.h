@@ -1,5 +1,8 @@
 #pragma once
+// GNSS point observations: the quality figures gathered before (and after) each stored
+// point and the "Pomiary GNSS" table with its side collections.
 
+#include <QSet>
 #include <QString>
 
 namespace trelvio {
@@ -8,8 +11,43 @@ class TZidUduReport;
 struct BodyState;
 struct WalkPosition;
 
+// Texts the records fill and the next point row consumes; empty = no value.
 struct ObservationState {
+    QString time;
+    QString latitude;            // RW5 angle text
+    QString longitude;           // RW5 angle text
+    QString ellipsoidalHeight;
+    QString rms2d;
+    QString rmsNorth;
+    QString rmsEast;
+    QString rms1d;
+    QString solution;
+    QString hdop;
+    QString vdop;
+    QString pdop;
+    QString satellites;
+    QString epochs;
+    QString elevationMask;
+    QString blHorizontal;        // BL HP, used when a point has no RMS2D
+    QString blVertical;          // BL VP, used when a point has no RMS1D
+    QString fgToleranceEpochs;   // FieldGenius " Tolerance: " Obs
+    QString fgToleranceSats;     // FieldGenius " Tolerance: " SVs
+
+    // Lines already in MemoWinkalkBP, so each distinct base line goes in once.
+    QSet<QString> winkalkBaseLines;
+
+    // Clears what one point consumed (step after each GS, reported or not).
+    void ClearPointValues();
 };
+
+// EP fields into the observation state (every field set, also to empty).
+void ReadObservationFields(BodyState& state, const QString& line);
+// GQ fields: PDOP, satellites, epochs and, with a GPS week, the time and the date line.
+void ReadQualityFields(TZidUduReport& report, BodyState& state, const QString& line);
+
+// "HH:mm:ss" local <-> UTC; empty when the text is not a time.
+QString LocalTimeTextToUtc(const QString& text);
+QString UtcTimeTextToLocal(const QString& text);
 
 // Record handlers, called by the walk in its order of tag tests.
 void HandleEP(TZidUduReport& report, BodyState& state, const WalkPosition& pos);

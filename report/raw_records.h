@@ -1,6 +1,12 @@
 #pragma once
+// The raw record walk: record tags and fields, the source kinds a file reveals, the
+// per-line rewriting and the dispatch of each line to its section.
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace trelvio {
 
@@ -8,7 +14,47 @@ class TZidUduReport;
 struct BodyState;
 struct WalkPosition;
 
-struct WalkState {
+// A point deleted by a "DP,PN" line at raw index `line`.
+struct dppt {
+    QString nr;
+    int line = 0;
 };
+
+struct WalkState {
+    // Source kinds; once set they stay set for the rest of the walk.
+    bool fieldGenius = false;   // a line mentions "FieldGenius"
+    bool surveyPro = false;     // a Survey Pro conversion (".Survey to .Raw ")
+    bool polishV4 = false;      // Polish controller version 4
+    bool landstarCsv = false;   // the input came from a Landstar CSV file
+
+    std::vector<dppt> deletedPoints;
+    // Point name -> the largest raw index that deletes it: "deleted further down" in O(1).
+    QHash<QString, int> lastDeletion;
+
+    // For every raw index i, the first index >= i whose line carries the rover's base ID
+    // label after its first character, or -1. Built once per body.
+    std::vector<int> nextBaseIdLine;
+};
+
+// Tag of a record line: the text before a comma among the first three characters, else
+// the first two characters.
+QString RecordTag(const QString& line);
+
+// Field value as the engine reads it: missing heights below -999 read as "0.00"; in
+// FieldGenius files decimal-degree LN (and positive LA) become RW5 angle texts.
+QString ReadRawField(const QString& line, const QString& key, bool fieldGenius);
+QString ReadRawField(const BodyState& state, const QString& line, const QString& key);
+
+// Degrees from an angle with symbols such as S 12° 30' 36.0"; 0 when malformed.
+long double DmsSymbolsToDeg(const QString& text);
+
+// Solution type name of a GM code.
+QString SolutionName(const QString& gmCode);
+
+// True when the raw line at index is deleted by a "DP,PN" line further down the file.
+bool IsDeletedFurtherDown(const WalkState& walk, const QString& name, int index);
+
+// Name given by the first "Base ID read at rover: " label after raw index `index`, or empty.
+QString BaseIdReadAtRover(const TZidUduReport& report, const BodyState& state, int index);
 
 } // namespace trelvio

@@ -1,0 +1,24 @@
+#pragma once
+// The report quality filter: thresholds that leave GNSS points out of one generation.
+// Quality control sets them for a single regeneration and resets them afterwards; the
+// no-limit values below are also their values at program start.
+
+namespace trelvio {
+
+struct QualityFilter {
+    double maxPD = 1e20;   // largest PDOP kept
+    double maxRH = 1e20;   // largest horizontal RMS kept
+    double maxRV = 1e20;   // largest vertical RMS kept
+    int minSAT = -1;       // fewest satellites kept; -1 = no limit
+};
+
+// The one process-wide filter the report engine reads.
+inline QualityFilter& ReportQualityFilter()
+{
+    static QualityFilter filter;
+    return filter;
+}
+
+inline void ResetQualityFilter() { ReportQualityFilter() = QualityFilter{}; }
+
+} // namespace trelvio
