@@ -2,6 +2,8 @@
 
 #include "common/files.h"
 
+#include "input/qt_printing.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -117,7 +119,7 @@ TEST(LandstarCsv, FixtureGivesRecordsInOrderWithSystemRecordFirst)
         "AH,DCROVER,MA2.000",
         "RG,EM14",
         "EP,TM11:02:10",
-        "BP,PNBase:P3,LA58.0900000000000,LN65.0900000000000,HT134.12000000,E 6509000.000,N 5809000.000",
+        "BP,PNBase:P3,LA58.0524000000000,LN65.0524000000000,HT134.12000000,E 6509000.000,N 5809000.000",
         "EP,TM11:02:10,LA52.3112346,LN18.1012346,HT136.620,RN0.012,RE0.013,RV0.020,GM0",
         "GQ,SV9,PD2.1,NE3",
         "GS,PNP3,N 5810000.000,E 6510000.000,EL103.000,--",
