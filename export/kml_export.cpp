@@ -1,0 +1,138 @@
+#include "export/kml_export.h"
+
+#include "common/files.h"
+#include "common/language.h"
+#include "common/numbers.h"
+#include "common/text.h"
+
+#include <exception>
+
+namespace trelvio {
+
+namespace {
+
+// Text from the raw file or a language file as XML character data: markup escaped, and the
+// control characters XML 1.0 cannot carry dropped.
+QString xmlText(const QString& s)
+{
+    QString clean;
+    clean.reserve(s.size());
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r')
+            continue;
+        if (u == 0xFFFE || u == 0xFFFF)
+            continue;
+        clean.append(c);
+    }
+    return HtmlEscape(clean);
+}
+
+QString indent(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+const char* const kIconBase = "https://maps.google.com/mapfiles/kml/pal4/";
+
+void styleBlock(QStringList& out, const QString& name, const QString& icon)
+{
+    const QString href = indent(10) + QStringLiteral("<href>") + QLatin1String(kIconBase) + icon + QStringLiteral("</href>");
+    out << indent(4) + QStringLiteral("<Style id=\"%1_n\">").arg(name) << indent(6) + QStringLiteral("<IconStyle>")
+        << indent(8) + QStringLiteral("<Icon>") << href << indent(8) + QStringLiteral("</Icon>")
+        << indent(6) + QStringLiteral("</IconStyle>") << indent(4) + QStringLiteral("</Style>");
+    out << indent(4) + QStringLiteral("<Style id=\"%1_h\">").arg(name) << indent(6) + QStringLiteral("<IconStyle>")
+        << indent(8) + QStringLiteral("<scale>1.2</scale>") << indent(8) + QStringLiteral("<Icon>") << href
+        << indent(8) + QStringLiteral("</Icon>") << indent(6) + QStringLiteral("</IconStyle>")
+        << indent(4) + QStringLiteral("</Style>");
+    out << indent(4) + QStringLiteral("<StyleMap id=\"%1\">").arg(name) << indent(6) + QStringLiteral("<Pair>")
+        << indent(8) + QStringLiteral("<key>normal</key>")
+        << indent(8) + QStringLiteral("<styleUrl>#%1_n</styleUrl>").arg(name) << indent(6) + QStringLiteral("</Pair>")
+        << indent(6) + QStringLiteral("<Pair>") << indent(8) + QStringLiteral("<key>highlight</key>")
+        << indent(8) + QStringLiteral("<styleUrl>#%1_h</styleUrl>").arg(name) << indent(6) + QStringLiteral("</Pair>")
+        << indent(4) + QStringLiteral("</StyleMap>");
+}
+
+struct Placer {
+    const KmlPointConverter& convert;
+    double lat = 0;
+    double lon = 0;
+    bool any = false;
+
+    void place(QStringList& out, const QString& name, const QString& style, double x, double y)
+    {
+        double la = lat, lo = lon;
+        try {
+            convert(x, y, la, lo);
+            lat = la;
+            lon = lo;
+        } catch (const std::exception&) {
+            // keeps the previous position
+        }
+        any = true;
+        out << indent(6) + QStringLiteral("<Placemark>") << indent(8) + QStringLiteral("<name>") + xmlText(name) + QStringLiteral("</name>")
+            << indent(8) + QStringLiteral("<styleUrl>") + style + QStringLiteral("</styleUrl>")
+            << indent(8) + QStringLiteral("<Point>")
+            << indent(10) + QStringLiteral("<coordinates>") + FormatFixed(6, lon) + QLatin1Char(',') + FormatFixed(6, lat)
+                   + QStringLiteral("</coordinates>")
+            << indent(8) + QStringLiteral("</Point>") << indent(6) + QStringLiteral("</Placemark>");
+    }
+};
+
+void folderBegin(QStringList& out, const QString& title)
+{
+    out << indent(4) + QStringLiteral("<Folder>") << indent(6) + QStringLiteral("<name>") + xmlText(title) + QStringLiteral("</name>");
+}
+
+} // namespace
+
+QStringList KmlDocumentLines(const TZidUduReport& report, const QString& documentName,
+                             const KmlPointConverter& convert)
+{
+    Placer placer{convert};
+    QStringList folders;
+
+    if (!report.MemoWinkalkBP.isEmpty()) {
+        folderBegin(folders, TranslateMsg(QStringLiteral("msgBaseStations"), QStringLiteral("Stacje bazowe")));
+        for (const QString& line : report.MemoWinkalkBP) {
+            const QStringList f = SplitTokens(line, 0, 3);
+            placer.place(folders, f.value(0), QStringLiteral("#baza"), static_cast<double>(ParseFloat(f.value(1))),
+                         static_cast<double>(ParseFloat(f.value(2))));
+        }
+        folders << indent(4) + QStringLiteral("</Folder>");
+    }
+    if (!report.sppointlist.empty()) {
+        folderBegin(folders, TranslateMsg(QStringLiteral("msgMeasuredPoints"), QStringLiteral("Punkty pomierzone")));
+        for (const tsppoint& p : report.sppointlist)
+            placer.place(folders, p.nr, QStringLiteral("#punkt"), p.x, p.y);
+        folders << indent(4) + QStringLiteral("</Folder>");
+    }
+    if (report.StoredPointsTable.Count() > 0) {
+        folderBegin(folders, TranslateMsg(QStringLiteral("msgSrcCoord"), QStringLiteral("Punkty katalogowe")));
+        for (const TGeoPointGNSS& p : report.StoredPointsTable.PointList)
+            placer.place(folders, p.name, QStringLiteral("#katalogowy"), p.x, p.y);
+        folders << indent(4) + QStringLiteral("</Folder>");
+    }
+
+    QStringList out;
+    out << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
+        << QStringLiteral("<kml xmlns=\"http://www.opengis.net/kml/2.2\"")
+        << QStringLiteral("\txmlns:gx=\"http://www.google.com/kml/ext/2.2\">") << indent(2) + QStringLiteral("<Document>")
+        << indent(4) + QStringLiteral("<name>") + xmlText(documentName + QStringLiteral(" - Trelvio")) + QStringLiteral("</name>");
+    // The view stands before the styles, where the KML 2.2 schema places it, and only when
+    // there is a point to look at (an empty longitude is not a valid angle).
+    if (placer.any) {
+        out << indent(4) + QStringLiteral("<LookAt>")
+            << indent(6) + QStringLiteral("<longitude>") + FormatFixed(6, placer.lon) + QStringLiteral("</longitude>")
+            << indent(6) + QStringLiteral("<latitude>") + FormatFixed(6, placer.lat) + QStringLiteral("</latitude>")
+            << indent(6) + QStringLiteral("<range>1300.000000</range>") << indent(4) + QStringLiteral("</LookAt>");
+    }
+    styleBlock(out, QStringLiteral("punkt"), QStringLiteral("icon57.png"));
+    styleBlock(out, QStringLiteral("baza"), QStringLiteral("icon49.png"));
+    styleBlock(out, QStringLiteral("katalogowy"), QStringLiteral("icon48.png"));
+    out << folders;
+    out << indent(2) + QStringLiteral("</Document>") << QStringLiteral("</kml>");
+    return out;
+}
+
+} // namespace trelvio

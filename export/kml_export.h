@@ -1,0 +1,29 @@
+#pragma once
+// KML 2.2 document of the last generation: base stations, measured points and catalogue
+// points as placemarks in three folders, positioned by converting their grid coordinates.
+
+#include "report/report.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace trelvio {
+
+// Latitude and longitude (degrees) of a grid point (northing x, easting y). May throw; the
+// point then keeps the position of the previous conversion.
+using KmlPointConverter = std::function<void(double x, double y, double& lat, double& lon)>;
+
+// The document's lines (without line ends). documentName is the raw file's name without
+// folder and extension.
+QStringList KmlDocumentLines(const TZidUduReport& report, const QString& documentName,
+                             const KmlPointConverter& convert);
+
+// Selects the report's recognised system as source (with the 1965 correction) and "1992" as
+// target, then writes the document as UTF-8 with CR LF line ends. False without a file when
+// a system cannot be selected (error stays empty); false with a message naming the file when
+// it cannot be written.
+bool ExportKML(const TZidUduReport& report, const QString& KmlPath, QString* error = nullptr);
+
+} // namespace trelvio
