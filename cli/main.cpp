@@ -1,1 +1,79 @@
-int main() { return 0; }
+// trelvio-cli: the headless front end of the report engine.
+
+#include "cli/convert.h"
+#include "cli/report_command.h"
+#include "cli/transform.h"
+#include "common/language.h"
+#include "common/settings.h"
+#include "common/workflow.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <exception>
+
+using namespace trelvio;
+
+namespace {
+
+using Command = int (*)(const QStringList&, QTextStream&, QTextStream&);
+
+struct CommandEntry {
+    const char* name;
+    Command run;
+    const char* usage;
+};
+
+const CommandEntry kCommands[] = {
+    {"report", RunReport,
+     "report RAW [--html] [--settings INI] [--set NAME=VALUE]... [--template-slot N | --template FILE]\n"
+     "                 [--loc FILE] [--catalogue FILE] [--antenna-table CSV] [-o OUT]"},
+    {"convert", RunConvert, "convert RAW"},
+    {"transform", RunTransform, "transform --from SYSTEM --to SYSTEM [--correction-1965] [X Y]"},
+};
+
+void printHelp(QTextStream& out)
+{
+    out << "Trelvio " << TRELVIO_VERSION << ": survey reports from GNSS and total-station raw files.\n\n"
+        << "usage: trelvio-cli COMMAND ...\n";
+    for (const CommandEntry& c : kCommands)
+        out << "  trelvio-cli " << c.usage << '\n';
+    out << "\nExit codes: 0 done, 1 quality control found failing points, 2 usage error,\n"
+        << "3 input or output error.\n";
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Trelvio"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
+        printHelp(args.isEmpty() ? err : out);
+        return args.isEmpty() ? ExitUsage : ExitDone;
+    }
+    const QString command = args.takeFirst();
+
+    // What program start does before any work: the language file and the debug log.
+    const LanguageChoice choice = ReadLanguageChoice(QCoreApplication::applicationDirPath());
+    Workflow().LanguageName = choice.name;
+    ApplyLanguageChoice(QCoreApplication::applicationDirPath(), choice);
+
+    for (const CommandEntry& c : kCommands) {
+        if (command != QLatin1String(c.name))
+            continue;
+        try {
+            return c.run(args, out, err);
+        } catch (const std::exception& e) {
+            PrintError(err, QStringLiteral("%1: %2").arg(command, QString::fromLocal8Bit(e.what())));
+            return ExitIo;
+        }
+    }
+    PrintError(err, QStringLiteral("unknown command %1 (see trelvio-cli --help)").arg(command));
+    return ExitUsage;
+}

@@ -1,0 +1,258 @@
+#include "cli/report_command.h"
+
+#include "cli/cli_prompts.h"
+#include "common/files.h"
+#include "common/options.h"
+#include "common/settings.h"
+#include "common/workflow.h"
+#include "input/raw_input.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace trelvio {
+
+void PrintError(QTextStream& err, const QString& message)
+{
+    err << "trelvio-cli: " << message << Qt::endl;
+}
+
+namespace {
+
+bool needValue(const QStringList& args, qsizetype& i, QString& value, QString& error)
+{
+    if (i + 1 >= args.size()) {
+        error = QStringLiteral("%1 needs a value").arg(args[i]);
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+bool readableFile(const QString& path, const QString& what, QTextStream& err)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+        PrintError(err, QStringLiteral("cannot read %1 %2").arg(what, path));
+        return false;
+    }
+    return true;
+}
+
+// Rows "height;from;to" of the antenna-height correction table.
+bool loadAntennaTable(const QString& path, TZidUduReport& report, QTextStream& err)
+{
+    QStringList lines;
+    QString error;
+    if (!ReadTextLines(path, lines, &error)) {
+        PrintError(err, error);
+        return false;
+    }
+    report.AntennaCorrections.clear();
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString line = lines[n].trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList cells = line.split(QLatin1Char(';'));
+        if (cells.size() != 3) {
+            PrintError(err, QStringLiteral("%1 line %2: expected height;from;to").arg(path).arg(n + 1));
+            return false;
+        }
+        report.AntennaCorrections.push_back({cells[0].trimmed(), cells[1].trimmed(), cells[2].trimmed()});
+    }
+    return true;
+}
+
+CliPrompts* cliPrompts(QTextStream& err)
+{
+    static CliPrompts* prompts = nullptr;
+    if (!prompts) {
+        prompts = new CliPrompts(err);
+        SetPrompts(prompts);
+    }
+    return prompts;
+}
+
+} // namespace
+
+bool TakeReportOption(const QStringList& args, qsizetype& i, ReportArgs& a, QString& error)
+{
+    const QString& arg = args[i];
+    QString v;
+    if (arg == QLatin1String("--html")) {
+        a.html = true;
+    } else if (arg == QLatin1String("--settings")) {
+        if (needValue(args, i, v, error))
+            a.settings = v;
+    } else if (arg == QLatin1String("--set")) {
+        if (needValue(args, i, v, error)) {
+            const qsizetype eq = v.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                error = QStringLiteral("--set expects NAME=VALUE, got \"%1\"").arg(v);
+            else if (!FindOption(v.left(eq)))
+                error = QStringLiteral("--set: unknown option %1").arg(v.left(eq));
+            else
+                a.sets.append({v.left(eq), v.mid(eq + 1)});
+        }
+    } else if (arg == QLatin1String("--template-slot")) {
+        if (needValue(args, i, v, error)) {
+            bool ok = false;
+            a.templateSlot = v.toInt(&ok);
+            if (!ok || a.templateSlot < 1 || a.templateSlot > 100)
+                error = QStringLiteral("--template-slot expects a number from 1 to 100");
+        }
+    } else if (arg == QLatin1String("--template")) {
+        if (needValue(args, i, v, error))
+            a.templateFile = v;
+    } else if (arg == QLatin1String("--loc")) {
+        if (needValue(args, i, v, error))
+            a.loc = v;
+    } else if (arg == QLatin1String("--catalogue")) {
+        if (needValue(args, i, v, error))
+            a.catalogue = v;
+    } else if (arg == QLatin1String("--antenna-table")) {
+        if (needValue(args, i, v, error))
+            a.antennaTable = v;
+    } else if (arg == QLatin1String("-o")) {
+        if (needValue(args, i, v, error))
+            a.output = v;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int PrepareReport(const ReportArgs& a, TZidUduReport& report, QTextStream& err)
+{
+    CliPrompts* prompts = cliPrompts(err);
+    if (!a.settings.isEmpty()) {
+        if (!QFileInfo(a.settings).isFile()) {
+            PrintError(err, QStringLiteral("cannot read settings file %1").arg(a.settings));
+            return ExitIo;
+        }
+        SetIniFilePathOverride(QFileInfo(a.settings).absoluteFilePath());
+    }
+    ReportOptions& o = report.Options;
+    o = ReportOptions{};
+    LoadConfig(o, Workflow().LanguageName == QLatin1String("Polski"));
+    if (a.templateSlot > 0) {
+        o.EditReportTemplate = a.templateSlot;
+        LoadTemplate(o, a.templateSlot);
+    }
+    if (!a.templateFile.isEmpty()) {
+        QStringList lines;
+        QString error;
+        if (!ReadTextLines(a.templateFile, lines, &error)) {
+            PrintError(err, error);
+            return ExitIo;
+        }
+        o.MemoReportTemplate = lines;
+    }
+    for (const auto& [name, value] : a.sets) {
+        if (!SetOptionFromText(o, *FindOption(name), value)) {
+            PrintError(err, QStringLiteral("--set %1: unusable value \"%2\"").arg(name, value));
+            return ExitUsage;
+        }
+    }
+    if (a.html) {
+        o.RadioButtonHtmlMode = true;
+        o.RadioButtonTxtMode = false;
+    }
+    if (!a.antennaTable.isEmpty() && !loadAntennaTable(a.antennaTable, report, err))
+        return ExitIo;
+    if (!a.loc.isEmpty() && !readableFile(a.loc, QStringLiteral("localization file"), err))
+        return ExitIo;
+    if (!a.catalogue.isEmpty() && !readableFile(a.catalogue, QStringLiteral("catalogue file"), err))
+        return ExitIo;
+    prompts->locFile = a.loc.isEmpty() ? QString() : QFileInfo(a.loc).absoluteFilePath();
+
+    const QString raw = QFileInfo(a.raw).absoluteFilePath();
+    if (!QFileInfo(raw).isFile()) {
+        PrintError(err, QStringLiteral("cannot read %1: no such file").arg(a.raw));
+        return ExitIo;
+    }
+    RawInput input;
+    if (!LoadRawInput(raw, input)) {
+        PrintError(err, input.error.isEmpty() ? QStringLiteral("cannot read %1").arg(a.raw) : input.error);
+        return ExitIo;
+    }
+    if (!input.warning.isEmpty())
+        PrintError(err, input.warning);
+
+    // What the workflow does when a file is opened and generated.
+    WorkflowState& w = Workflow();
+    if (w.RawFilePath != raw)
+        report.locfp.clear();
+    w.RawFilePath = raw;
+    w.ReportFilePath.clear();
+    w.CsvInput = input.csvInput;
+    w.PrecisionXY = o.SpinEditPrecXY;
+    w.PrecisionH = o.SpinEditPrecH;
+    w.PrecisionBL = o.SpinEditPrecBL;
+    report.RawFileSL = input.lines;
+    report.HtmlMode = o.RadioButtonHtmlMode;
+    report.MemoReportTemplate = o.MemoReportTemplate;
+    report.PointsFilePath = a.catalogue.isEmpty() ? QString() : QFileInfo(a.catalogue).absoluteFilePath();
+    return ExitDone;
+}
+
+int WriteReport(const ReportArgs& a, const TZidUduReport& report, QTextStream& out, QTextStream& err)
+{
+    if (a.output.isEmpty()) {
+        if (report.HtmlMode) {
+            // Raw bytes, so the page's windows-1250 head tells the truth on stdout too.
+            out.flush();
+            QFile stdoutFile;
+            if (!stdoutFile.open(stdout, QIODevice::WriteOnly))
+                return ExitIo;
+            for (const QString& line : report.ReportSL)
+                stdoutFile.write(EncodeText(line + QStringLiteral("\r\n"), TextEncoding::Windows1250));
+            stdoutFile.flush();
+        } else {
+            for (const QString& line : report.ReportSL)
+                out << line << '\n';
+            out.flush();
+        }
+        return ExitDone;
+    }
+    QString error;
+    const bool ok = report.HtmlMode
+                        ? WriteTextLines(a.output, report.ReportSL, TextEncoding::Windows1250, QStringLiteral("\r\n"), &error)
+                        : WriteTextLines(a.output, report.ReportSL, TextEncoding::Utf8, QStringLiteral("\n"), &error);
+    if (!ok) {
+        PrintError(err, error);
+        return ExitIo;
+    }
+    return ExitDone;
+}
+
+int RunReport(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    ReportArgs a;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString error;
+        if (TakeReportOption(args, i, a, error)) {
+            if (!error.isEmpty()) {
+                PrintError(err, error);
+                return ExitUsage;
+            }
+            continue;
+        }
+        if (args[i].startsWith(QLatin1Char('-')) || !a.raw.isEmpty()) {
+            PrintError(err, QStringLiteral("report: unexpected argument %1").arg(args[i]));
+            return ExitUsage;
+        }
+        a.raw = args[i];
+    }
+    if (a.raw.isEmpty()) {
+        PrintError(err, QStringLiteral("report: no raw file given"));
+        return ExitUsage;
+    }
+    TZidUduReport report;
+    if (const int rc = PrepareReport(a, report, err); rc != ExitDone)
+        return rc;
+    report.GenerateReport();
+    return WriteReport(a, report, out, err);
+}
+
+} // namespace trelvio

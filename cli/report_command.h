@@ -1,0 +1,44 @@
+#pragma once
+// The report options every generating command shares, and the generation itself.
+
+#include "report/report.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QTextStream>
+
+namespace trelvio {
+
+enum ExitCode { ExitDone = 0, ExitQualityFailed = 1, ExitUsage = 2, ExitIo = 3 };
+
+struct ReportArgs {
+    QString raw;
+    bool html = false;
+    QString settings;
+    QList<QPair<QString, QString>> sets;
+    int templateSlot = -1;
+    QString templateFile;
+    QString loc;
+    QString catalogue;
+    QString antennaTable;
+    QString output;
+};
+
+// Consumes args[i] (and its value) when it is a report option; returns false when it is not
+// one. A report option with a missing or bad value sets error.
+bool TakeReportOption(const QStringList& args, qsizetype& i, ReportArgs& a, QString& error);
+
+// Loads settings, options, template, antenna table and the raw file into the report object.
+// Returns ExitDone, or ExitUsage/ExitIo with a one-line message written to err.
+int PrepareReport(const ReportArgs& a, TZidUduReport& report, QTextStream& err);
+
+// Writes the report lines to a (or stdout): HTML in windows-1250, text in UTF-8.
+int WriteReport(const ReportArgs& a, const TZidUduReport& report, QTextStream& out, QTextStream& err);
+
+int RunReport(const QStringList& args, QTextStream& out, QTextStream& err);
+
+// "trelvio-cli: " + message, one line.
+void PrintError(QTextStream& err, const QString& message);
+
+} // namespace trelvio

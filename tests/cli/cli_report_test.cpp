@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct CliRun {
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs trelvio-cli with its own settings folder.
+CliRun cli(const QStringList& args, const QString& configHome)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", configHome);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TRELVIO_CLI_PATH), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class CliReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        raw = dir.filePath("job1.rw5");
+        writeFile(raw, "JB,NMJOB1,DT06-15-2025,TM09:12:00\n");
+    }
+    QTemporaryDir dir;
+    QString raw;
+};
+
+} // namespace
+
+TEST_F(CliReportTest, FirstRunWritesTemplatesAndReportsWithTheFirst)
+{
+    const CliRun r = cli({"report", raw}, dir.filePath("cfg"));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("Data: "));
+    EXPECT_TRUE(r.out.contains("RAPORT Z POMIARÓW GNSS\n======================\n"));
+    QFile ini(dir.filePath("cfg/Mirvane/trelvio.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray settings = ini.readAll();
+    EXPECT_TRUE(settings.contains("1=Data: $DATAR#13#10Firma:"));
+    EXPECT_TRUE(settings.contains("3=Data: $DATAR#13#10Firma:#13#10#13#10#13#10#13#10DZIENNIK OBSERWACYJNY"));
+}
+
+TEST_F(CliReportTest, HtmlIsWindows1250WithItsHead)
+{
+    const QString out = dir.filePath("job1.html");
+    const CliRun r = cli({"report", raw, "--html", "-o", out}, dir.filePath("cfg"));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("<html>\r\n<head>\r\n<title>Raport</title>\r\n"));
+    // "Ó" of "POMIARÓW" is 0xD3 in windows-1250, and the underline became markup.
+    EXPECT_TRUE(bytes.contains("<strong><u>RAPORT Z POMIAR\xD3W GNSS<br/></u></strong>"));
+}
+
+TEST_F(CliReportTest, TemplateFileAndSetOverrideOptions)
+{
+    const QString tpl = dir.filePath("t.txt");
+    writeFile(tpl, "Naglowek $PRZYR_PKT_KONTR\n$RAPORT\n");
+    const CliRun r = cli({"report", raw, "--template", tpl, "--set", "EditCtrlPtSuffix=k"}, dir.filePath("cfg"));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("Naglowek k\n"));
+}
+
+TEST_F(CliReportTest, BadArgumentsAndUnreadableFilesGiveOneLineAndTheirCode)
+{
+    struct Case {
+        QStringList args;
+        int code;
+        const char* mentions;
+    } cases[] = {
+        {{"report"}, 2, "no raw file"},
+        {{"report", raw, "--set", "Nope=1"}, 2, "Nope"},
+        {{"report", raw, "--set", "SpinEditPrecXY=x"}, 2, "SpinEditPrecXY"},
+        {{"report", raw, "--template-slot", "0"}, 2, "--template-slot"},
+        {{"report", raw, "--html", "-o"}, 2, "-o"},
+        {{"report", dir.filePath("missing.raw")}, 3, "missing.raw"},
+        {{"report", raw, "--template", dir.filePath("none.txt")}, 3, "none.txt"},
+        {{"report", raw, "--settings", dir.filePath("none.ini")}, 3, "none.ini"},
+        {{"report", raw, "-o", dir.filePath("no/such/dir/out.txt")}, 3, "out.txt"},
+        {{"frobnicate"}, 2, "frobnicate"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = cli(c.args, dir.filePath("cfg"));
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.mentions)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    }
+}

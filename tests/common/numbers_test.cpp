@@ -1,0 +1,91 @@
+#include "common/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+
+using namespace trelvio;
+
+TEST(FormatFixed, RoundsTiesToEvenWithPointSeparatorAndNoNegativeZero)
+{
+    struct Case {
+        int decimals;
+        double value;
+        const char* expected;
+    } cases[] = {
+        {3, -0.0004, "0.000"},
+        {0, 12.5, "12"},
+        {0, 13.5, "14"},
+        {2, 1234567.891, "1234567.89"},
+        {3, 2.0625, "2.062"},
+        {3, 2.0635, "2.064"},   // 2.0635 is stored just above the tie
+        {2, -1.005, "-1.00"},   // stored just below -1.005
+        {4, 0.0, "0.0000"},
+        {1, -0.04, "0.0"},
+        {3, 6305692.8417, "6305692.842"},
+        {0, -2.5, "-2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFixed(c.decimals, c.value), QString::fromLatin1(c.expected))
+            << c.decimals << " " << c.value;
+}
+
+TEST(FormatFixed, NonFiniteValuesAndDigitRange)
+{
+    EXPECT_EQ(FormatFixed(3, std::numeric_limits<double>::infinity()), "+Inf");
+    EXPECT_EQ(FormatFixed(3, -std::numeric_limits<double>::infinity()), "-Inf");
+    EXPECT_EQ(FormatFixed(3, std::numeric_limits<double>::quiet_NaN()), "Nan");
+    EXPECT_THROW(RoundToDigits(1.0, 21), std::invalid_argument);
+    EXPECT_DOUBLE_EQ(RoundToDigits(1234.5, 2), 1200.0);
+    // Beyond 2^64 the product is left unrounded rather than overflowing.
+    EXPECT_EQ(FormatFixed(2, 1e300).left(6), "100000");
+}
+
+TEST(ParseFloat, AcceptsTheNotationsOfFieldFiles)
+{
+    struct Case {
+        const char* text;
+        long double expected;
+    } cases[] = {
+        {"", 0},           {"abc", 0},      {"12,5 m", 12.5L},  {"N52.1", 52.1L},
+        {"1.234,5", 1.2345L}, {"-0,75", -0.75L}, {"1e3", 1000},  {"E5", 5},
+        {"+7", 7},         {"\"3.25\"", 3.25L}, {"1-2", 1},     {"1e3e4", 1000},
+        {"-", 0},          {",", 0},        {"2.0591m", 2.0591L},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(static_cast<double>(ParseFloat(QString::fromLatin1(c.text))), static_cast<double>(c.expected), 1e-12)
+            << c.text;
+}
+
+TEST(ParseFloat, HugeAndOverlongInputStayFinite)
+{
+    EXPECT_EQ(ParseFloat(QStringLiteral("99999999999999999999")), 99999999999999999999.0L);
+    const long double big = ParseFloat(QStringLiteral("1e308"));
+    EXPECT_GT(big, 1e307L);
+    EXPECT_EQ(ParseFloat(QString(100000, QLatin1Char('1'))) > 0, true);
+}
+
+TEST(IsNumber, StrictDecimalTest)
+{
+    struct Case {
+        const char* text;
+        bool expected;
+    } cases[] = {
+        {"", false},   {"3,5", true},  {"  -2.5e-3", true}, {"+4", true}, {"1.", false},
+        {".5", false}, {"1e", false},  {"12a", false},      {" ", false}, {"7 ", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsNumber(QString::fromLatin1(c.text)), c.expected) << c.text;
+}
+
+TEST(DegToDmsText, PacksDegreesMinutesSeconds)
+{
+    EXPECT_EQ(DegToDmsText(52.5), "52.3000000000000");
+    // 21.0125 is stored just below 21°00'45": the rounding carries into the seconds.
+    EXPECT_EQ(DegToDmsText(21.0125), "21.0045000000000");
+    EXPECT_EQ(DegToDmsText(-70.25), "-70.1500000000000");
+    // The sign of a value between -1 and 0 is kept.
+    EXPECT_EQ(DegToDmsText(-0.5), "-0.3000000000000");
+    EXPECT_EQ(DegToDmsText(21.99999999999999), "22.0000000000000");
+}

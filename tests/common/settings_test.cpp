@@ -1,0 +1,206 @@
+#include "common/datetime.h"
+#include "common/files.h"
+#include "common/language.h"
+#include "common/options.h"
+#include "common/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace trelvio;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Each test gets its own settings file.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ini = dir.filePath("trelvio.ini");
+        SetIniFilePathOverride(ini);
+    }
+    void TearDown() override { SetIniFilePathOverride(QString()); }
+    QTemporaryDir dir;
+    QString ini;
+};
+
+} // namespace
+
+TEST_F(SettingsTest, IniValuesAreTrimmedAndSectionsCaseInsensitive)
+{
+    writeFile(ini, "[TCheckBox]\r\nCheckBoxEQ = 0 \r\n[tcheckbox]\r\nCheckBoxES=1\r\n; comment\r\n[Other]\r\nk=v\r\n");
+    EXPECT_EQ(IniReadString("TCheckBox", "checkboxeq", "x"), "0");
+    EXPECT_TRUE(IniReadBool("TCheckBox", "CheckBoxES", false));
+    EXPECT_EQ(IniReadString("", "k", "x"), "v");   // empty section means "Other"
+    EXPECT_EQ(IniReadString("Nope", "k", "def"), "def");
+    IniWriteString("New", "a", "line1\nline2");
+    IniFile check(ini);
+    ASSERT_TRUE(check.load());
+    EXPECT_EQ(check.readString("New", "a", ""), "line1 line2");   // one line per value
+}
+
+TEST_F(SettingsTest, FirstRunWritesTheThreeDefaultTemplatesAndShowsTheFirst)
+{
+    ReportOptions o;
+    LoadConfig(o, true);
+    EXPECT_EQ(o.EditReportTemplate, 1);
+    IniFile file(ini);
+    ASSERT_TRUE(file.load());
+    for (int slot = 1; slot <= 3; ++slot)
+        EXPECT_EQ(file.readString("ReportTemplates", QString::number(slot), ""), DefaultTemplates().at(slot - 1));
+    EXPECT_EQ(file.readString("TSpinEdit", "EditReportTemplate", ""), "1");
+    EXPECT_EQ(o.MemoReportTemplate.first(), "Data: $DATAR");
+    EXPECT_EQ(o.MemoReportTemplate.last(), "$RAPORT");
+    EXPECT_TRUE(o.MemoReportTemplate.contains("RAPORT Z POMIARÓW GNSS"));
+}
+
+TEST_F(SettingsTest, OtherLanguageWritesNoTemplateAndOlderTemplateMigrates)
+{
+    ReportOptions o;
+    LoadConfig(o, false);
+    EXPECT_EQ(o.MemoReportTemplate, QStringList({"$RAPORT"}));
+
+    QFile::remove(ini);
+    writeFile(ini, "[MemoReportTemplate]\n0=\"Moja firma\"\n1=$RAPORT\n3=skipped\n");
+    ReportOptions m;
+    LoadConfig(m, true);
+    EXPECT_EQ(m.MemoReportTemplate, QStringList({"Moja firma", "$RAPORT"}));
+    IniFile file(ini);
+    ASSERT_TRUE(file.load());
+    EXPECT_EQ(file.readString("ReportTemplates", "2", ""), DefaultTemplates().at(0));
+    EXPECT_EQ(file.readString("ReportTemplates", "4", ""), DefaultTemplates().at(2));
+}
+
+TEST_F(SettingsTest, LoadingAppliesClickRulesInTableOrder)
+{
+    writeFile(ini, "[TCheckBox]\nCheckBoxBP=0\nRadioButtonCoCar=0\nRadioButtonCoCarD=1\n"
+                   "[TSpinEdit]\nSpinEditPrecBL=12\nSpinEditPrecXY=abc\nEditReportTemplate=2\n"
+                   "[TRadioButton]\nRadioButtonHtmlMode=1\nRadioButtonMp=1\n");
+    ReportOptions o;
+    LoadConfig(o, true);
+    // BP off ran the enabling rule first; the stored increment value came afterwards.
+    EXPECT_TRUE(o.RadioButtonCoCarD);
+    EXPECT_FALSE(o.RadioButtonCoCarDEnabled);
+    EXPECT_FALSE(o.RadioButtonCoCar);
+    EXPECT_EQ(o.SpinEditPrecBL, 9);
+    EXPECT_EQ(o.SpinEditPrecXY, 3);
+    EXPECT_TRUE(o.RadioButtonHtmlMode);
+    EXPECT_FALSE(o.RadioButtonTxtMode);
+    EXPECT_TRUE(o.RadioButtonMp);
+    EXPECT_FALSE(o.RadioButtonRMS);
+    EXPECT_EQ(o.EditReportTemplate, 2);
+    EXPECT_EQ(o.MemoReportTemplate, QStringList({"$RAPORT"}));   // empty slot
+}
+
+TEST_F(SettingsTest, SaveConfigRoundTripsAndTemplatesKeepTheirLines)
+{
+    ReportOptions o;
+    o.CheckBoxEQ = false;
+    o.SpinEditPrecH = 2;
+    o.ValEditACRadius = "0,10";
+    o.EditReportTemplate = 5;
+    SaveConfig(o);
+    o.MemoReportTemplate = {"  Naglowek", "", "$RAPORT", "Stopka  "};
+    SaveTemplate(o);
+    ReportOptions empty = o;
+    empty.MemoReportTemplate.clear();
+    SaveTemplate(empty);   // refused: the slot keeps its text
+
+    ReportOptions r;
+    LoadConfig(r, true);
+    EXPECT_FALSE(r.CheckBoxEQ);
+    EXPECT_EQ(r.SpinEditPrecH, 2);
+    EXPECT_EQ(r.ValEditACRadius, "0,10");
+    EXPECT_EQ(r.EditReportTemplate, 5);
+    // Blanks at the start of the stored value are lost; the line breaks all come back.
+    EXPECT_EQ(r.MemoReportTemplate, QStringList({"Naglowek", "", "$RAPORT", "Stopka  "}));
+    IniFile file(ini);
+    ASSERT_TRUE(file.load());
+    QStringList order;
+    for (const auto& [k, v] : file.sectionValues("TCheckBox"))
+        order << k;
+    EXPECT_EQ(order.first(), "CheckBoxAutoRefresh");
+    EXPECT_EQ(order.last(), "CheckBoxUseLOC");
+}
+
+TEST(OptionRules, ExclusionsAndEnabling)
+{
+    ReportOptions o;
+    ASSERT_TRUE(SetOptionFromText(o, *FindOption("RadioButtonCoCar"), "1"));
+    EXPECT_FALSE(o.RadioButtonCoCarD);
+    ASSERT_TRUE(SetOptionFromText(o, *FindOption("RadioButtonCoCarD"), "1"));
+    EXPECT_FALSE(o.RadioButtonCoCar);
+    ASSERT_TRUE(SetOptionFromText(o, *FindOption("RadioButtonCoCarD"), "0"));
+    EXPECT_FALSE(o.RadioButtonCoCar);   // both may be off
+    ASSERT_TRUE(SetOptionFromText(o, *FindOption("CheckBoxAvCoord"), "1"));
+    EXPECT_TRUE(o.AvCoordControlsEnabled);
+    ASSERT_TRUE(SetOptionFromText(o, *FindOption("CheckBoxDT"), "0"));
+    EXPECT_FALSE(o.CheckBoxDTnowgsEnabled);
+    EXPECT_FALSE(SetOptionFromText(o, *FindOption("SpinEditPrecXY"), "x"));
+    ASSERT_TRUE(SetOptionFromText(o, *FindOption("SpinEditPrecXY"), "0"));
+    EXPECT_EQ(o.SpinEditPrecXY, 1);
+    EXPECT_EQ(OptionTable().size(), 42u);
+    EXPECT_EQ(FindOption("nope"), nullptr);
+}
+
+TEST(Language, MessagesFromTheLanguageFile)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(TranslateMsg("msgEQ", "Odbiornik GPS"), "Odbiornik GPS");
+    EXPECT_EQ(TranslateMsg("msgX", ""), "???");
+    writeFile(dir.filePath("Languages.ini"), "[Language]\nName=English\n");
+    writeFile(dir.filePath("English.lng"),
+              "[Messages]\nmsgEQ=GPS receiver\nmsgEmpty=\nmsgTwo=a#13#10b\nmsgQ=\" quoted \"\n");
+    const LanguageChoice choice = ReadLanguageChoice(dir.path());
+    EXPECT_EQ(choice.name, "English");
+    EXPECT_EQ(choice.helpFile, "Manual_PL.txt");
+    ApplyLanguageChoice(dir.path(), choice);
+    EXPECT_EQ(TranslateMsg("msgEQ", "Odbiornik GPS"), "GPS receiver");
+    EXPECT_EQ(TranslateMsg("msgEmpty", "Domyslny"), "Domyslny");
+    EXPECT_EQ(TranslateMsg("msgAbsent", "Domyslny"), "Domyslny");
+    EXPECT_EQ(TranslateMsg("msgTwo", ""), "a\r\nb");
+    EXPECT_EQ(TranslateMsg("msgQ", ""), " quoted ");
+    Language().LanguageFile.clear();
+}
+
+TEST(TextFiles, DecodingAndLineEnds)
+{
+    EXPECT_EQ(DecodeText("\xEF\xBB\xBFza\xC5\xBC"), QStringLiteral("za\u017C"));
+    EXPECT_EQ(DecodeText("za\xBF\xF3\xB3\xE6"), QStringLiteral("za\u017C\u00F3\u0142\u0107"));   // windows-1250
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mixed.raw");
+    writeFile(path, "a\r\nb\rc\nd");
+    QStringList lines;
+    ASSERT_TRUE(ReadTextLines(path, lines));
+    EXPECT_EQ(lines, QStringList({"a", "b", "c", "d"}));
+    QString error;
+    EXPECT_FALSE(ReadTextLines(dir.filePath("missing.raw"), lines, &error));
+    EXPECT_TRUE(error.contains("missing.raw"));
+    EXPECT_EQ(FileNameNoExt("/data/job1.raw"), "job1");
+    EXPECT_EQ(PathNoExt("/data/job1.raw"), "/data/job1");
+    EXPECT_EQ(UpperExtension("/data/job1.csv"), ".CSV");
+}
+
+TEST(TimeZone, LocalUtcConversionWrapsIntoTheDay)
+{
+    SetUtcBiasOverride(-120);
+    EXPECT_NEAR(LocalToUtc(0.05), 0.05 - 120.0 / 1440 + 1, 1e-12);
+    EXPECT_NEAR(UtcToLocal(0.95), 0.95 + 120.0 / 1440, 1e-12);
+    EXPECT_GE(LocalToUtc(-1e300), 0.0);   // no endless loop on absurd input
+    ResetUtcBiasOverride();
+    const QString folder = GetTempFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QFile(folder).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+}
