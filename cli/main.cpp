@@ -2,7 +2,6 @@
 
 #include "cli/convert.h"
 #include "cli/report_command.h"
-#include "cli/transform.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "common/workflow.h"
@@ -30,7 +29,6 @@ const CommandEntry kCommands[] = {
      "report RAW [--html] [--settings INI] [--set NAME=VALUE]... [--template-slot N | --template FILE]\n"
      "                 [--loc FILE] [--catalogue FILE] [--antenna-table CSV] [-o OUT]"},
     {"convert", RunConvert, "convert RAW"},
-    {"transform", RunTransform, "transform --from SYSTEM --to SYSTEM [--correction-1965] [X Y]"},
 };
 
 void printHelp(QTextStream& out)
