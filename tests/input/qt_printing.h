@@ -1,17 +1,3 @@
 #pragma once
-// Readable QString and QStringList values in test failure messages.
-
-#include <QString>
-#include <QStringList>
-
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << "{\n";
-    for (const QString& s : list)
-        *os << "  \"" << s.toStdString() << "\"\n";
-    *os << '}';
-}
+// Qt string printers for gtest live in one place for every test program.
+#include "qt_printers.h"
