@@ -128,7 +128,7 @@ TEST_F(PointLibrary, SurvivesHostileFiles)
     QByteArray bytes(300 * 1024, 'A');   // one line far over any sane length
     bytes += " 1 2 3\n";
     bytes += "5 1 2 3 k\n";
-    bytes += QByteArray("6 1\0 2 3\n", 9);
+    bytes += QByteArray("6 1 2 3 k\0x\n", 12);   // a NUL would cut the code short
     bytes += "7 inf 2 3\n8 nan 2 3\n9 1e400 2 3\n10 0x10 2 3\n";
     bytes += "12 1 2 3 \xA3\xB9ka\n";   // windows-1250
     bytes += QByteArray(70 * 1024, ' ') + "\n";
