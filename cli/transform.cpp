@@ -1,0 +1,171 @@
+#include "cli/transform.h"
+
+#include "common/numbers.h"
+#include "geodesy/coordinate_systems.h"
+#include "geodesy/poly1965.h"
+#include "geodesy/projections.h"
+
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+namespace trelvio {
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitUsage = 2;
+constexpr int kExitInputOutput = 3;
+
+const char kUsage[] =
+    "usage: trelvio-cli transform --from SYSTEM --to SYSTEM [--correction-1965] [X Y]";
+
+struct TransformOptions {
+    QString from;
+    QString to;
+    bool correction1965 = false;
+    QStringList coordinates;
+    bool help = false;
+};
+
+// Returns the options, or an error text for a usage error.
+std::optional<TransformOptions> ParseOptions(const QStringList& args, QString& error)
+{
+    TransformOptions o;
+    for (int k = 0; k < args.size(); ++k) {
+        const QString& a = args[k];
+        if (a == QLatin1String("--from") || a == QLatin1String("--to")) {
+            if (k + 1 >= args.size()) {
+                error = QStringLiteral("%1 needs a system name").arg(a);
+                return std::nullopt;
+            }
+            (a == QLatin1String("--from") ? o.from : o.to) = args[++k];
+        } else if (a == QLatin1String("--correction-1965")) {
+            o.correction1965 = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+        } else if (IsNumber(a)) {
+            o.coordinates << a;
+        } else {
+            error = QStringLiteral("unexpected argument \"%1\"").arg(a);
+            return std::nullopt;
+        }
+    }
+    if (o.help)
+        return o;
+    if (o.from.isEmpty() || o.to.isEmpty())
+        error = QStringLiteral("both --from and --to are needed");
+    else if (!o.coordinates.isEmpty() && o.coordinates.size() != 2)
+        error = QStringLiteral("give both X and Y, or neither to read pairs from standard input");
+    return error.isEmpty() ? std::optional<TransformOptions>(o) : std::nullopt;
+}
+
+QString ResultLine(double x, double y)
+{
+    const GeodesyState& state = Geodesy();
+    return FormatFixed(4, x) + QLatin1Char(' ') + FormatFixed(4, y) + QLatin1Char(' ')
+           + FormatFixed(9, state.LastLatitude) + QLatin1Char(' ')
+           + FormatFixed(9, state.LastLongitude);
+}
+
+// Converts one pair; false with a reason when the conversion refuses it.
+bool Convert(const QString& xText, const QString& yText, QString& result, QString& error)
+{
+    double x = static_cast<double>(ParseFloat(xText));
+    double y = static_cast<double>(ParseFloat(yText));
+    try {
+        TransformCoordinates(x, y);
+    } catch (const std::exception& e) {
+        error = QString::fromStdString(e.what());
+        return false;
+    }
+    result = ResultLine(x, y);
+    return true;
+}
+
+// Pairs from in, one a line; blank lines are passed over.
+bool ConvertStream(QTextStream& in, QTextStream& out, QTextStream& err)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s;]+"));
+    bool allRead = true;
+    QString line;
+    for (int number = 1; in.readLineInto(&line); ++number) {
+        const QStringList fields = line.split(separators, Qt::SkipEmptyParts);
+        if (fields.isEmpty())
+            continue;
+        QString result;
+        QString error;
+        if (fields.size() != 2 || !IsNumber(fields[0]) || !IsNumber(fields[1]))
+            error = QStringLiteral("expected two numbers X Y");
+        if (error.isEmpty() && Convert(fields[0], fields[1], result, error)) {
+            out << result << '\n';
+        } else {
+            err << "transform: line " << number << ": " << error << '\n';
+            allRead = false;
+        }
+    }
+    return allRead;
+}
+
+} // namespace
+
+int RunTransform(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err)
+{
+    QString error;
+    const std::optional<TransformOptions> options = ParseOptions(args, error);
+    if (!options) {
+        err << "transform: " << error << " (" << kUsage << ")\n";
+        err.flush();
+        return kExitUsage;
+    }
+    if (options->help) {
+        out << kUsage << '\n'
+            << "Prints \"x y latitude longitude\" in the target system (latitude and longitude "
+               "on its datum).\n";
+        out.flush();
+        return kExitDone;
+    }
+    for (const auto& [name, select] : {std::pair{options->from, &SelectSourceSystem},
+                                       std::pair{options->to, &SelectTargetSystem}}) {
+        if (!select(name, options->correction1965)) {
+            err << "transform: unknown coordinate system \"" << name << "\"\n";
+            err.flush();
+            return kExitUsage;
+        }
+    }
+    const GeodesyState& state = Geodesy();
+    if (state.Source.Apply1965Correction || state.Target.Apply1965Correction) {
+        Current1965Table();
+        if (!state.Poly1965Warning.isEmpty())
+            err << "transform: warning: " << state.Poly1965Warning << '\n';
+    }
+    bool ok = true;
+    if (options->coordinates.size() == 2) {
+        QString result;
+        ok = Convert(options->coordinates[0], options->coordinates[1], result, error);
+        if (ok)
+            out << result << '\n';
+        else
+            err << "transform: " << error << '\n';
+    } else {
+        ok = ConvertStream(in, out, err);
+    }
+    out.flush();
+    err.flush();
+    if (out.status() != QTextStream::Ok) {
+        err << "transform: the results could not be written\n";
+        err.flush();
+        return kExitInputOutput;
+    }
+    return ok ? kExitDone : kExitInputOutput;
+}
+
+int RunTransform(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QTextStream in(stdin);
+    return RunTransform(args, in, out, err);
+}
+
+} // namespace trelvio

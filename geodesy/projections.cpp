@@ -1,0 +1,260 @@
+#include "geodesy/projections.h"
+
+#include "geodesy/poly1965.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace trelvio {
+
+namespace {
+
+constexpr long double kPi = std::numbers::pi_v<long double>;
+constexpr long double kDegree = kPi / 180.0L;
+
+long double Square(long double v)
+{
+    return v * v;
+}
+
+// Undoes the stereographic step: w = z - z^3/(12R^2) + z^5/(80R^4) - z^7/(448R^6), z = X + iY,
+// truncated as the national formulas publish it (northing to third order, easting with the
+// fifth-order terms and one seventh-order term). Kept term for term so results match them.
+GridPoint StereographicToMercator(const SystemParameters& s, long double X, long double Y)
+{
+    const long double R2 = Square(s.StereoRadius);
+    const long double R4 = R2 * R2;
+    const long double R6 = R4 * R2;
+    const long double X2 = X * X;
+    const long double Y2 = Y * Y;
+    GridPoint p;
+    p.x = s.StereoOriginX + X - X2 * X / (12 * R2) + X * Y2 / (4 * R2);
+    p.y = Y - X2 * Y / (4 * R2) + Y2 * Y / (12 * R2) + X2 * X2 * Y / (16 * R4)
+          - X2 * Y2 * Y / (8 * R4) + Y2 * Y2 * Y / (80 * R4) - X2 * X2 * X2 * Y / (64 * R6);
+    return p;
+}
+
+// Stereographic projection of the sphere of radius R, read from its transverse Mercator image.
+GridPoint MercatorToStereographic(const SystemParameters& s, long double X, long double Y)
+{
+    const long double R = s.StereoRadius;
+    const long double u = (X - s.StereoOriginX) / R;
+    const long double v = Y / R;
+    const long double D = std::cos(u) + std::cosh(v);
+    return {2 * R * std::sin(u) / D, 2 * R * std::sinh(v) / D};
+}
+
+int Zone1965FromName(const QString& name)
+{
+    const QChar c = name.size() >= 6 ? name.at(5) : QChar();
+    if (c < QLatin1Char('1') || c > QLatin1Char('5'))
+        throw std::invalid_argument("no 1965 zone number in the system name \""
+                                    + name.toStdString() + "\"");
+    return c.unicode() - '0';
+}
+
+} // namespace
+
+GeoPoint GridToGeographic(const SystemParameters& s, GridPoint grid)
+{
+    long double X = (grid.x - s.FalseNorthing) / s.ScaleFactor;
+    long double Y = (grid.y - s.FalseEasting) / s.ScaleFactor;
+    if (s.Stereographic) {
+        const GridPoint m = StereographicToMercator(s, X, Y);
+        X = m.x;
+        Y = m.y;
+    }
+    const long double xi = X / s.RectifyingRadius;
+    const long double eta = Y / s.RectifyingRadius;
+    long double xi1 = xi;
+    long double eta1 = eta;
+    for (int j = 1; j <= 4; ++j) {
+        xi1 += s.NegBeta[j - 1] * std::sin(2 * j * xi) * std::cosh(2 * j * eta);
+        eta1 += s.NegBeta[j - 1] * std::cos(2 * j * xi) * std::sinh(2 * j * eta);
+    }
+    const long double g = 2 * std::atan(std::exp(eta1)) - kPi / 2;
+    const long double chi = std::asin(std::cos(g) * std::sin(xi1));  // conformal latitude
+    long double phi = chi;
+    for (int j = 1; j <= 4; ++j)
+        phi += s.Delta[j - 1] * std::sin(2 * j * chi);
+    const long double dLambda = std::atan(std::tan(g) / std::cos(xi1));
+    return {phi * 180 / kPi, dLambda * 180 / kPi + s.CentralMeridian};
+}
+
+GridPoint GeographicToGrid(const SystemParameters& s, GeoPoint geo)
+{
+    const long double phi = geo.latitude * kDegree;
+    const long double dLambda = geo.longitude * kDegree - s.CentralMeridian * kDegree;
+    const long double e = s.Eccentricity;
+    const long double es = e * std::sin(phi);
+    const long double chi =
+        2 * std::atan(std::pow((1 - es) / (1 + es), e / 2) * std::tan(phi / 2 + kPi / 4)) - kPi / 2;
+    const long double cosChiSinL = std::cos(chi) * std::sin(dLambda);
+    const long double xi1 = std::atan(std::sin(chi) / (std::cos(chi) * std::cos(dLambda)));
+    const long double eta1 = std::log((1 + cosChiSinL) / (1 - cosChiSinL)) / 2;
+    long double xi = xi1;
+    long double eta = eta1;
+    for (int j = 1; j <= 4; ++j) {
+        xi += s.Alpha[j - 1] * std::sin(2 * j * xi1) * std::cosh(2 * j * eta1);
+        eta += s.Alpha[j - 1] * std::cos(2 * j * xi1) * std::sinh(2 * j * eta1);
+    }
+    GridPoint p{s.RectifyingRadius * xi, s.RectifyingRadius * eta};
+    if (s.Stereographic)
+        p = MercatorToStereographic(s, p.x, p.y);
+    return {p.x * s.ScaleFactor + s.FalseNorthing, p.y * s.ScaleFactor + s.FalseEasting};
+}
+
+CartesianPoint GeodeticToCartesian(const SystemParameters& s, GeodeticPoint point)
+{
+    const long double phi = point.latitude * kDegree;
+    const long double lambda = point.longitude * kDegree;
+    const long double e2 = Square(s.Eccentricity);
+    const long double N = s.SemiMajorAxis / std::sqrt(1 - e2 * Square(std::sin(phi)));
+    return {(N + point.height) * std::cos(phi) * std::cos(lambda),
+            (N + point.height) * std::cos(phi) * std::sin(lambda),
+            (N * (1 - e2) + point.height) * std::sin(phi)};
+}
+
+GeodeticPoint CartesianToGeodetic(const SystemParameters& s, CartesianPoint point)
+{
+    // A bound on the iteration keeps non-finite or polar-axis input from looping for ever;
+    // ordinary points converge in a handful of steps.
+    constexpr int kMaxIterations = 100;
+    const long double a = s.SemiMajorAxis;
+    const long double e2 = Square(s.Eccentricity);
+    const auto radius = [&](long double phi) {
+        return static_cast<double>(a / std::sqrt(1 - e2 * Square(std::sin(phi))));
+    };
+    const double p = static_cast<double>(std::sqrt(Square(point.X) + Square(point.Y)));
+    long double phi = std::atan2(point.Z, static_cast<long double>(p));
+    double N = radius(phi);
+    long double h = p / std::cos(phi) - N;
+    for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
+        const double previousPhi = static_cast<double>(phi);
+        const double previousH = static_cast<double>(h);
+        N = radius(phi);
+        phi = std::atan2(point.Z + e2 * N * std::sin(phi), static_cast<long double>(p));
+        h = p / std::cos(phi) - N;
+        if (std::fabs(phi - previousPhi) < 1e-8L && std::fabs(h - previousH) < 1e-4L)
+            break;
+    }
+    return {phi * 180 / kPi, std::atan2(point.Y, point.X) * 180 / kPi, h};
+}
+
+CartesianPoint ShiftEtrf89ToEtrf2000(CartesianPoint p)
+{
+    const long double dX = p.X - 3696570.6591L;
+    const long double dY = p.Y - 1297521.5905L;
+    const long double dZ = p.Z - 5011111.1273L;
+    return {p.X - 0.0322L - 5.102e-8L * dX - 7.46e-9L * dY + 4.804e-8L * dZ,
+            p.Y - 0.0347L + 7.46e-9L * dX - 5.102e-8L * dY + 6.152e-8L * dZ,
+            p.Z - 0.0507L - 4.804e-8L * dX - 6.152e-8L * dY - 5.102e-8L * dZ};
+}
+
+CartesianPoint ShiftEtrf2000ToEtrf89(CartesianPoint p)
+{
+    const long double dX = p.X - 3696570.6268L;
+    const long double dY = p.Y - 1297521.5559L;
+    const long double dZ = p.Z - 5011111.0767L;
+    return {p.X + 0.0322L + 5.102e-8L * dX + 7.46e-9L * dY - 4.804e-8L * dZ,
+            p.Y + 0.0347L - 7.46e-9L * dX + 5.102e-8L * dY - 6.152e-8L * dZ,
+            p.Z + 0.0507L + 4.804e-8L * dX + 6.152e-8L * dY + 5.102e-8L * dZ};
+}
+
+CartesianPoint Shift1942ToEtrf2000(CartesianPoint p)
+{
+    const long double X1 = p.X + 33.4297L;
+    const long double Y1 = p.Y - 146.5746L;
+    const long double Z1 = p.Z - 76.2865L;
+    return {X1 - 8.4078048e-7L * X1 - 4.08959962e-6L * Y1 - 2.5614575e-7L * Z1,
+            Y1 + 4.08960007e-6L * X1 - 8.4078196e-7L * Y1 + 1.73888389e-6L * Z1,
+            Z1 + 2.5613864e-7L * X1 - 1.73888494e-6L * Y1 - 8.4077363e-7L * Z1};
+}
+
+CartesianPoint ShiftEtrf2000To1942(CartesianPoint p)
+{
+    return {p.X + 8.407644e-7L * p.X + 4.08960694e-6L * p.Y + 2.5613907e-7L * p.Z - 33.4297L,
+            p.Y - 4.0896065e-6L * p.X + 8.4076292e-7L * p.Y - 1.73888787e-6L * p.Z + 146.5746L,
+            p.Z - 2.5614618e-7L * p.X + 1.73888682e-6L * p.Y + 8.4077125e-7L * p.Z + 76.2865L};
+}
+
+CartesianPoint ShiftDatum(CartesianPoint p, std::int32_t fromKind, std::int32_t toKind)
+{
+    if (fromKind == toKind)
+        return p;
+    // Every path goes through ETRF2000.
+    if (fromKind == DatumEtrf89)
+        p = ShiftEtrf89ToEtrf2000(p);
+    else if (fromKind == Datum1942)
+        p = Shift1942ToEtrf2000(p);
+    if (toKind == DatumEtrf89)
+        p = ShiftEtrf2000ToEtrf89(p);
+    else if (toKind == Datum1942)
+        p = ShiftEtrf2000To1942(p);
+    return p;
+}
+
+void GridToGeographic(double x, double y, double& latitude, double& longitude)
+{
+    const GeoPoint g = GridToGeographic(Geodesy().Source.Parameters, GridPoint{x, y});
+    latitude = static_cast<double>(g.latitude);
+    longitude = static_cast<double>(g.longitude);
+}
+
+void GeographicToGrid(double latitude, double longitude, double& x, double& y)
+{
+    const GridPoint p = GeographicToGrid(Geodesy().Target.Parameters, GeoPoint{latitude, longitude});
+    x = static_cast<double>(p.x);
+    y = static_cast<double>(p.y);
+}
+
+void GeodeticToCartesian(double latitude, double longitude, double h, double& X, double& Y,
+                         double& Z)
+{
+    const CartesianPoint c =
+        GeodeticToCartesian(Geodesy().Source.Parameters, GeodeticPoint{latitude, longitude, h});
+    X = static_cast<double>(c.X);
+    Y = static_cast<double>(c.Y);
+    Z = static_cast<double>(c.Z);
+}
+
+void CartesianToGeodetic(double X, double Y, double Z, double& latitude, double& longitude,
+                         double& h)
+{
+    const GeodeticPoint g =
+        CartesianToGeodetic(Geodesy().Target.Parameters, CartesianPoint{X, Y, Z});
+    latitude = static_cast<double>(g.latitude);
+    longitude = static_cast<double>(g.longitude);
+    h = static_cast<double>(g.height);
+}
+
+bool TransformCoordinates(double& x, double& y)
+{
+    GeodesyState& state = Geodesy();
+    const CoordinateSystemSlot& source = state.Source;
+    const CoordinateSystemSlot& target = state.Target;
+    GridPoint grid{x, y};
+    if (source.Apply1965Correction)
+        grid = Apply1965Polynomial(grid, Zone1965FromName(source.SystemName), 2);
+    GeoPoint geo = GridToGeographic(source.Parameters, grid);
+    const std::int32_t fromKind = source.Parameters.DatumKind;
+    const std::int32_t toKind = target.Parameters.DatumKind;
+    if (fromKind != toKind) {
+        const CartesianPoint c = ShiftDatum(
+            GeodeticToCartesian(source.Parameters, GeodeticPoint{geo.latitude, geo.longitude, 0}),
+            fromKind, toKind);
+        const GeodeticPoint g = CartesianToGeodetic(target.Parameters, c);
+        geo = {g.latitude, g.longitude};
+    }
+    state.LastLatitude = static_cast<double>(geo.latitude);
+    state.LastLongitude = static_cast<double>(geo.longitude);
+    grid = GeographicToGrid(target.Parameters, geo);
+    if (target.Apply1965Correction)
+        grid = Apply1965Polynomial(grid, Zone1965FromName(target.SystemName), 1);
+    x = static_cast<double>(grid.x);
+    y = static_cast<double>(grid.y);
+    return true;
+}
+
+} // namespace trelvio

@@ -1,0 +1,198 @@
+// Projection, geodetic and datum conversions. Reference values come from PROJ's cs2cs (the
+// command is given with each table); the rest are properties that hold whatever the values.
+
+#include "geodesy/coordinate_systems.h"
+#include "geodesy/projections.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QString>
+#include <QTextStream>
+
+#include <cmath>
+#include <map>
+
+using namespace trelvio;
+
+namespace {
+
+constexpr double kGridTolerance = 1e-4;      // metres
+constexpr double kDegreeTolerance = 1e-9;    // degrees
+
+SystemParameters System(const QString& name)
+{
+    SystemParameters p;
+    EXPECT_TRUE(FillSystemParameters(name, p)) << name.toStdString();
+    return p;
+}
+
+const std::map<int, QString>& SystemsByEpsg()
+{
+    static const std::map<int, QString> systems{
+        {2180, "1992"}, {2176, "2000/5"}, {2177, "2000/6"}, {2178, "2000/7"}, {2179, "2000/8"},
+        {32633, "WGS 84 / UTM zone 33N"}, {32634, "WGS 84 / UTM zone 34N"},
+        {32635, "WGS 84 / UTM zone 35N"}};
+    return systems;
+}
+
+class GeodesyTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetGeodesy(); }
+    void TearDown() override { ResetGeodesy(); }
+};
+
+} // namespace
+
+// tests/data/geodesy/proj_reference.txt: cs2cs over a 0.5 degree grid covering Poland, both
+// directions, for 1992, the four 2000 zones and UTM 33N..35N.
+TEST(ProjReference, AgreesWithCs2csBothWays)
+{
+    QFile file(QStringLiteral(TRELVIO_TEST_DATA "/geodesy/proj_reference.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream in(&file);
+    std::map<int, int> checked;
+    double worstGrid = 0;
+    double worstDegrees = 0;
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QStringList f = line.split(' ', Qt::SkipEmptyParts);
+        ASSERT_EQ(f.size(), 6) << line.toStdString();
+        const int epsg = f[1].toInt();
+        ASSERT_TRUE(SystemsByEpsg().count(epsg)) << line.toStdString();
+        const SystemParameters system = System(SystemsByEpsg().at(epsg));
+        const GeoPoint geo{f[2].toDouble(), f[3].toDouble()};
+        const GridPoint grid{f[4].toDouble(), f[5].toDouble()};
+        if (f[0] == "fwd") {
+            const GridPoint p = GeographicToGrid(system, geo);
+            EXPECT_NEAR(double(p.x), double(grid.x), kGridTolerance) << line.toStdString();
+            EXPECT_NEAR(double(p.y), double(grid.y), kGridTolerance) << line.toStdString();
+            worstGrid = std::max({worstGrid, std::fabs(double(p.x - grid.x)),
+                                  std::fabs(double(p.y - grid.y))});
+        } else {
+            ASSERT_EQ(f[0], "inv");
+            const GeoPoint g = GridToGeographic(system, grid);
+            EXPECT_NEAR(double(g.latitude), double(geo.latitude), kDegreeTolerance)
+                << line.toStdString();
+            EXPECT_NEAR(double(g.longitude), double(geo.longitude), kDegreeTolerance)
+                << line.toStdString();
+            worstDegrees = std::max({worstDegrees, std::fabs(double(g.latitude - geo.latitude)),
+                                     std::fabs(double(g.longitude - geo.longitude))});
+        }
+        ++checked[epsg];
+    }
+    // Every system of the table was exercised, with a real grid of points.
+    EXPECT_EQ(checked.size(), SystemsByEpsg().size());
+    for (const auto& [epsg, count] : checked)
+        EXPECT_GE(count, 40) << epsg;
+    RecordProperty("worst_grid_m", QString::number(worstGrid, 'g', 3).toStdString());
+    RecordProperty("worst_degrees", QString::number(worstDegrees, 'g', 3).toStdString());
+}
+
+// Grid -> geographic -> grid in every system, near the middle of its area and ~100 km off it.
+TEST(Projection, RoundTripsInEverySystem)
+{
+    struct Case {
+        const char* system;
+        double x, y;
+    };
+    const Case cases[] = {
+        {"1992", 500000, 500000},          {"1992", 700000, 800000},
+        {"2000/5", 5800000, 5500000},      {"2000/6", 5950000, 6580000},
+        {"2000/7", 5500000, 7420000},      {"2000/8", 5700000, 8600000},
+        {"WGS 84 / UTM zone 34N", 5800000, 400000},
+        {"WGS 84 / UTM zone 33S", 5800000, 700000},
+        {"1965/5", 1000000, 300000},       {"1942/15", 5900000, 5600000},
+        {"1942/21(6)", 5600000, 4400000},  {"1965/1", 5467000, 4637000},
+        {"1965/1", 5517000, 4687000},      {"1965/2", 5750000, 4650000},
+        {"1965/3", 6050000, 3450000},      {"1965/4", 5600000, 3750000},
+        {"GUGiK-80", 550000, 450000},
+    };
+    for (const Case& c : cases) {
+        const SystemParameters s = System(c.system);
+        const GridPoint back = GeographicToGrid(s, GridToGeographic(s, GridPoint{c.x, c.y}));
+        EXPECT_NEAR(double(back.x), c.x, 5e-4) << c.system;
+        EXPECT_NEAR(double(back.y), c.y, 5e-4) << c.system;
+    }
+}
+
+// The stereographic inverse keeps the published truncation: about 160 km from the centre the
+// round trip keeps the easting but the third-order northing series is off by 3 to 4 mm.
+TEST(Projection, StereographicTruncationShowsFarFromCentre)
+{
+    const SystemParameters s = System("1965/1");
+    const GridPoint start{5467000.0L + 160000, 4637000.0L + 160000};
+    const GridPoint back = GeographicToGrid(s, GridToGeographic(s, start));
+    EXPECT_LT(std::fabs(double(back.y - start.y)), 1e-3);
+    EXPECT_GT(std::fabs(double(back.x - start.x)), 2e-3);
+    EXPECT_LT(std::fabs(double(back.x - start.x)), 5e-3);
+}
+
+// The zone centre (FN, FE) of a stereographic system is its centre latitude and longitude.
+TEST(Projection, StereographicCentresMapToTheirOrigin)
+{
+    struct Case {
+        const char* system;
+        double fn, fe;
+        int latD, latM, latS, lonD, lonM, lonS;
+    };
+    const Case cases[] = {
+        {"1965/1", 5467000, 4637000, 50, 37, 30, 21, 5, 0},
+        {"1965/2", 5806000, 4603000, 53, 0, 7, 21, 30, 10},
+        {"1965/3", 5999000, 3501000, 53, 35, 0, 17, 0, 30},
+        {"1965/4", 5627000, 3703000, 51, 40, 15, 16, 40, 20},
+        {"GUGiK-80", 500000, 500000, 52, 10, 0, 19, 10, 0},
+    };
+    for (const Case& c : cases) {
+        const GeoPoint g = GridToGeographic(System(c.system), GridPoint{c.fn, c.fe});
+        const double lat = c.latD + c.latM / 60.0 + c.latS / 3600.0;
+        const double lon = c.lonD + c.lonM / 60.0 + c.lonS / 3600.0;
+        // The origin northings are given to 0.1 mm: 1e-9 degree is about 0.1 mm.
+        EXPECT_NEAR(double(g.latitude), lat, 1e-8) << c.system;
+        EXPECT_NEAR(double(g.longitude), lon, 1e-12) << c.system;
+    }
+}
+
+TEST(Projection, CentralMeridianIsExact)
+{
+    for (const char* name : {"1992", "2000/7", "1942/24"}) {
+        const SystemParameters s = System(name);
+        const GeoPoint g = GridToGeographic(s, GridPoint{s.FalseNorthing + 700000, s.FalseEasting});
+        EXPECT_EQ(g.longitude, s.CentralMeridian) << name;
+        EXPECT_EQ(GeographicToGrid(s, g).y, s.FalseEasting) << name;
+    }
+}
+
+// Geocentric coordinates on GRS80 and Krasowski from cs2cs (commands in the table file).
+TEST(Geocentric, AgreesWithCs2csAndRoundTrips)
+{
+    struct Case {
+        const char* system;
+        double lat, lon, h, X, Y, Z;
+    };
+    const Case cases[] = {
+#include "geodesy/geocentric_reference.inc"
+    };
+    for (const Case& c : cases) {
+        const SystemParameters s = System(c.system);
+        const CartesianPoint p = GeodeticToCartesian(s, GeodeticPoint{c.lat, c.lon, c.h});
+        EXPECT_NEAR(double(p.X), c.X, 1e-4) << c.system << " " << c.lat;
+        EXPECT_NEAR(double(p.Y), c.Y, 1e-4) << c.system << " " << c.lat;
+        EXPECT_NEAR(double(p.Z), c.Z, 1e-4) << c.system << " " << c.lat;
+        const GeodeticPoint g = CartesianToGeodetic(s, p);
+        EXPECT_NEAR(double(g.latitude), c.lat, 1e-8 * 180 / M_PI);
+        EXPECT_NEAR(double(g.longitude), c.lon, 1e-12);
+        EXPECT_NEAR(double(g.height), c.h, 1e-4);
+    }
+}
+
+TEST(Geocentric, NonFiniteInputEnds)
+{
+    const SystemParameters s = System("1992");
+    const GeodeticPoint g = CartesianToGeodetic(s, CartesianPoint{NAN, 0, 0});
+    EXPECT_TRUE(std::isnan(double(g.latitude)));
+    const GeodeticPoint pole = CartesianToGeodetic(s, CartesianPoint{0, 0, 6356752.3141});
+    EXPECT_NEAR(double(pole.latitude), 90, 1e-9);
+}
