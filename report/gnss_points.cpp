@@ -1,15 +1,526 @@
 #include "report/gnss_points.h"
 
+#include "common/datetime.h"
+#include "common/language.h"
+#include "common/numbers.h"
+#include "common/text.h"
+#include "geodesy/geodesy_calls.h"
+#include "quality/quality_filter.h"
 #include "report/body_state.h"
 #include "report/report.h"
 
+#include <QTime>
+
+#include <cmath>
+
 namespace trelvio {
 
-void HandleEP(TZidUduReport&, BodyState&, const WalkPosition&) {}
-void HandleGQ(TZidUduReport&, BodyState&, const WalkPosition&) {}
-void HandleCV(TZidUduReport&, BodyState&, const WalkPosition&) {}
-void HandleBL(TZidUduReport&, BodyState&, const WalkPosition&) {}
-void HandleGS(TZidUduReport&, BodyState&, const WalkPosition&) {}
+namespace {
+
+// GPS time origin, 6 January 1980, as a day count.
+constexpr double kGpsEpochDays = 29226;
+
+QString field(const BodyState& state, const QString& line, const char* key)
+{
+    return ReadRawField(state, line, QLatin1String(key));
+}
+
+double num(const QString& text) { return static_cast<double>(ParseFloat(text)); }
+
+QString hypot4(const QString& a, const QString& b)
+{
+    return FormatFixed(4, std::sqrt(num(a) * num(a) + num(b) * num(b)));
+}
+
+QString timeFromGps(double days)
+{
+    return SystemTimeText(UtcToLocal(days));
+}
+
+QString dateFromGps(double days)
+{
+    const QDateTime dt = DaysToDateTime(UtcToLocal(days));
+    return dt.isValid() ? dt.date().toString(QStringLiteral("dd-MM-yyyy")) : QString();
+}
+
+// Sets the time and the date line from a GPS week and a time of week in days.
+void applyGpsTime(TZidUduReport& report, BodyState& state, double week, double dayOfWeek)
+{
+    const double days = kGpsEpochDays + 7 * week + dayOfWeek;
+    state.obs.time = timeFromGps(days);
+    const QString date = dateFromGps(days);
+    if (!date.isEmpty())
+        EmitDateLine(report, state, date);
+}
+
+double timeTextToDays(const QString& text, bool& ok)
+{
+    const QString t = text.trimmed();
+    QTime time = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
+    if (!time.isValid())
+        time = QTime::fromString(t, QStringLiteral("H:mm:ss"));
+    if (!time.isValid())
+        time = QTime::fromString(t, QStringLiteral("H:mm"));
+    ok = time.isValid();
+    return ok ? time.msecsSinceStartOfDay() / 86400000.0 : 0;
+}
+
+} // namespace
+
+void ObservationState::ClearPointValues()
+{
+    pdop.clear();
+    hdop.clear();
+    vdop.clear();
+    blHorizontal.clear();
+    blVertical.clear();
+    time.clear();
+    latitude.clear();
+    longitude.clear();
+    ellipsoidalHeight.clear();
+    solution.clear();
+    rms2d.clear();
+    rms1d.clear();
+    rmsNorth.clear();
+    rmsEast.clear();
+}
+
+QString LocalTimeTextToUtc(const QString& text)
+{
+    bool ok = false;
+    const double t = timeTextToDays(text, ok);
+    return ok ? SystemTimeText(LocalToUtc(t)) : QString();
+}
+
+QString UtcTimeTextToLocal(const QString& text)
+{
+    bool ok = false;
+    const double t = timeTextToDays(text, ok);
+    return ok ? SystemTimeText(UtcToLocal(t)) : QString();
+}
+
+void ReadObservationFields(BodyState& state, const QString& line)
+{
+    ObservationState& obs = state.obs;
+    obs.time = field(state, line, "TM");
+    const qsizetype dot = obs.time.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        obs.time.truncate(dot);
+    obs.latitude = field(state, line, "LA");
+    obs.longitude = field(state, line, "LN");
+    obs.ellipsoidalHeight = field(state, line, "HT");
+    if (obs.ellipsoidalHeight.isEmpty())
+        obs.ellipsoidalHeight = field(state, line, "EL");
+    obs.rms2d = field(state, line, "RH");
+    obs.rmsNorth = field(state, line, "RN");
+    obs.rmsEast = field(state, line, "RE");
+    obs.rms1d = field(state, line, "RV");
+    obs.hdop = field(state, line, "DH");
+    obs.vdop = field(state, line, "DV");
+    const QString gm = field(state, line, "GM");
+    if (!gm.isEmpty() && (obs.solution.isEmpty() || gm == QLatin1String("4") || gm == QLatin1String("10")))
+        obs.solution = SolutionName(gm);
+    if (obs.rms2d.isEmpty() && !obs.rmsNorth.isEmpty() && !obs.rmsEast.isEmpty())
+        obs.rms2d = hypot4(obs.rmsNorth, obs.rmsEast);
+}
+
+void ReadQualityFields(TZidUduReport& report, BodyState& state, const QString& line)
+{
+    ObservationState& obs = state.obs;
+    obs.pdop = field(state, line, "PD");
+    obs.satellites = field(state, line, "SV");
+    obs.epochs = field(state, line, "NE");
+    const QString week = field(state, line, "WE");
+    if (!week.isEmpty())
+        applyGpsTime(report, state, num(week), num(field(state, line, "ES")) / 86400);
+}
+
+void HandleEP(TZidUduReport&, BodyState& state, const WalkPosition& pos)
+{
+    ReadObservationFields(state, pos.line);
+}
+
+void HandleGQ(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
+{
+    ReadQualityFields(report, state, pos.line);
+}
+
+void HandleCV(TZidUduReport&, BodyState& state, const WalkPosition& pos)
+{
+    state.obs.satellites = field(state, pos.line, "SV");
+}
+
+void HandleBL(TZidUduReport&, BodyState& state, const WalkPosition& pos)
+{
+    state.obs.blHorizontal = field(state, pos.line, "HP");
+    state.obs.blVertical = field(state, pos.line, "VP");
+}
+
 void HandleGnssComment(TZidUduReport&, BodyState&, const WalkPosition&) {}
+
+namespace {
+
+// First blank-separated token of a trimmed value.
+QString firstToken(const QString& value)
+{
+    const QString t = value.trimmed();
+    const qsizetype blank = t.indexOf(QLatin1Char(' '));
+    return blank < 0 ? t : t.left(blank);
+}
+
+// The trimmed text after label up to the first blank.
+QString textAfter(const QString& line, const QString& label)
+{
+    return firstToken(line.mid(line.indexOf(label) + label.size()));
+}
+
+void setIfEmpty(QString& target, const QString& value)
+{
+    if (target.isEmpty())
+        target = value;
+}
+
+// Averaged quality comments that some controllers write after the stored point, read up to
+// the next record.
+void scanComments(TZidUduReport& report, BodyState& state, int index, QString& extra)
+{
+    static const std::pair<const char*, const char*> kAverages[] = {
+        {"--HRMS Avg:", "HRMS:"}, {"--VRMS Avg:", "VRMS:"}, {"--ERMS Avg:", "ERMS:"},
+        {"--NRMS Avg:", "NRMS:"}, {"--HSDV Avg:", "HSDV:"}, {"--VSDV Avg:", "VSDV:"},
+        {"--HSIG Avg:", "HSIG:"}, {"--VSIG Avg:", "VSIG:"}, {"--PDOP Avg:", "PDOP:"}};
+    ObservationState& obs = state.obs;
+    const QStringList& raw = report.RawFileSL;
+    for (int j = index + 1; j < raw.size(); ++j) {
+        QString s = raw[j];
+        for (const auto& [from, to] : kAverages)
+            s.replace(QLatin1String(from), QLatin1String(to));
+        s.replace(QLatin1String("--"), QLatin1String(","));
+        ReplaceAll(s, QStringLiteral(", "), QStringLiteral(","));
+        ReplaceAll(s, QStringLiteral(",,"), QStringLiteral(","));
+        if (s.size() <= 3)
+            continue;
+
+        if (s[0] == QLatin1Char('G') && s[1] >= QLatin1Char('0') && s[1] <= QLatin1Char('3')
+            && (s[2] == QLatin1Char(',') || s[2] == QLatin1Char(' '))) {
+            if (s[1] == QLatin1Char('0') && CountTokens(s, 0) > 5) {
+                QString blanks = s;
+                blanks.replace(QLatin1Char(','), QLatin1Char(' '));
+                const QString token = GetToken(blanks, 0, 3);
+                if (token.contains(QLatin1Char(':')) && obs.time.isEmpty())
+                    obs.time = UtcTimeTextToLocal(token);
+            }
+            continue;
+        }
+        if (s.startsWith(QLatin1String("DZ,"))) {
+            extra = (extra + QStringLiteral(" DZ=") + ReformatNumber(field(state, s, "DZ"), 0, 3)).trimmed();
+            continue;
+        }
+        if (s.startsWith(QLatin1String(",GT,"))) {
+            applyGpsTime(report, state, num(field(state, s, "EW")), num(field(state, s, "ET")) / 86400000);
+            continue;
+        }
+        if (s.startsWith(QLatin1String("GPS,")) || s[2] == QLatin1Char(','))
+            break;
+
+        const QString c = QLatin1Char(',') + s;
+        auto key = [&](const char* k) { return firstToken(field(state, c, k)); };
+        setIfEmpty(obs.rmsEast, key("ERMS:"));
+        setIfEmpty(obs.rmsNorth, key("NRMS:"));
+        for (const char* k : {"HRMS:", "HSDV:", "HSIG:", "CEP:"})
+            setIfEmpty(obs.rms2d, key(k));
+        for (const char* k : {"VRMS:", "VSDV:", "VSIG:", "SEP:"})
+            setIfEmpty(obs.rms1d, key(k));
+        setIfEmpty(obs.solution, field(state, c, "STATUS:").trimmed());
+        const QString sats = key("SATS:");
+        if (!sats.isEmpty())
+            obs.satellites = sats;
+        setIfEmpty(obs.pdop, key("PDOP:"));
+        setIfEmpty(obs.time, field(state, c, "TM").trimmed());
+
+        if (s.contains(QLatin1String("Number of Satellites Avg:")))
+            obs.satellites = textAfter(s, QStringLiteral("Number of Satellites Avg:"));
+        if (s.contains(QLatin1String("Fixed Readings")))
+            setIfEmpty(obs.solution, QStringLiteral("Fix"));
+        if (s.contains(QLatin1String("Readings:"))) {
+            const QString e = textAfter(s, QStringLiteral("Readings:"));
+            if (!e.isEmpty())
+                obs.epochs = e;
+        } else if (s.contains(QLatin1String(" odczyt"))) {
+            QString t = s;
+            while (t.startsWith(QLatin1Char(',')))
+                t.remove(0, 1);
+            const QString e = GetToken(t, 0, 1);
+            bool ok = false;
+            const int count = e.toInt(&ok);
+            if (ok && count > 0)
+                obs.epochs = e;
+        }
+    }
+}
+
+QString normalizeSolution(QString s)
+{
+    if (s == QLatin1String("RTK X"))
+        s = QStringLiteral("RTK-X");
+    else if (s == QLatin1String("StarFire Dual GNSS") || s == QLatin1String("StarFire Dual"))
+        s = QStringLiteral("SFdual");
+    else if (s == QLatin1String("RTK Fixed"))
+        s = QStringLiteral("Fix");
+    s.replace(QLatin1String("FIXED"), QLatin1String("Fix"));
+    return s;
+}
+
+bool failsFilter(const ObservationState& obs)
+{
+    const QualityFilter& f = ReportQualityFilter();
+    return (!obs.pdop.isEmpty() && num(obs.pdop) > f.maxPD) || (!obs.rms2d.isEmpty() && num(obs.rms2d) > f.maxRH)
+           || (!obs.rms1d.isEmpty() && num(obs.rms1d) > f.maxRV)
+           || (!obs.satellites.isEmpty() && num(obs.satellites) < f.minSAT);
+}
+
+bool showsBLH(const TZidUduReport& report, const BodyState& state)
+{
+    return report.Options.RadioButtonCoGeo || !state.job.wgs84Datum;
+}
+
+bool showsGeocentric(const TZidUduReport& report, const BodyState& state)
+{
+    return state.job.wgs84Datum && (report.Options.RadioButtonCoCar || report.Options.RadioButtonCoCarD);
+}
+
+bool showsAbsoluteXYZ(const TZidUduReport& report, const BodyState& state)
+{
+    return report.Options.RadioButtonCoCar || !state.base.seen;
+}
+
+QString wgsHeader(const TZidUduReport& report, const BodyState& state)
+{
+    QString s;
+    if (showsBLH(report, state))
+        s += report.RpHdrBLH();
+    if (showsGeocentric(report, state))
+        s += showsAbsoluteXYZ(report, state) ? report.RpHdrXYZ() : report.RpHdrDXYZ();
+    return s;
+}
+
+QString wgsCells(const TZidUduReport& report, const BodyState& state)
+{
+    const ObservationState& obs = state.obs;
+    QString s;
+    if (showsBLH(report, state))
+        s += report.RpCellsBLH(obs.latitude, obs.longitude, obs.ellipsoidalHeight);
+    if (showsGeocentric(report, state)) {
+        const bool absolute = showsAbsoluteXYZ(report, state);
+        QString x, y, z;
+        // Without a position there is nothing to convert: empty cells, not the geocentre.
+        if (!obs.latitude.isEmpty() && !obs.longitude.isEmpty()) {
+            double X = 0, Y = 0, Z = 0;
+            GeodeticToCartesian(static_cast<double>(DmsTextToDeg(obs.latitude)),
+                                static_cast<double>(DmsTextToDeg(obs.longitude)), num(obs.ellipsoidalHeight), X, Y,
+                                Z);
+            if (!absolute) {
+                X -= state.base.geoX;
+                Y -= state.base.geoY;
+                Z -= state.base.geoZ;
+            }
+            const int d = report.PrecXY();
+            x = FormatFixed(d, X);
+            y = FormatFixed(d, Y);
+            z = FormatFixed(d, Z);
+        }
+        s += absolute ? report.RpCellsXYZ(x, y, z) : report.RpCellsDXYZ(x, y, z);
+    }
+    return s;
+}
+
+void addHeader(TZidUduReport& report, const BodyState& state)
+{
+    const ReportOptions& o = report.Options;
+    report.RpAddEmptyLine();
+    report.mode = ModeGnssPoints;
+    report.RpAddLine(report.RpBold(TranslateMsg(QStringLiteral("msgRpMeasPt"), QStringLiteral("Pomiary GNSS"))));
+    QString h = report.RpCell(TranslateMsg(QStringLiteral("msgNr"), QStringLiteral("Nr")), 13);
+    if (o.CheckBoxDate)
+        h += report.RpCell(TranslateMsg(QStringLiteral("msgDate"), QStringLiteral("Data")), 11);
+    h += report.RpCell(TranslateMsg(QStringLiteral("msgTime"), QStringLiteral("Czas")), 9);
+    if (o.CheckBoxGMT)
+        h += report.RpCell(QStringLiteral("GMT"), 9);
+    h += report.RpCell(TranslateMsg(QStringLiteral("msgMode"), QStringLiteral("Tryb")), 7);
+    if (o.CheckBoxDisplayWGS)
+        h += wgsHeader(report, state);
+    h += report.RpHdrGrid() + report.RpHdrQuality();
+    if (o.CheckBoxAH)
+        h += report.RpCell(TranslateMsg(QStringLiteral("msgAntH"), QStringLiteral("H.ant")), 6);
+    if (o.CheckBoxDisplayElevationMask)
+        h += report.RpCell(TranslateMsg(QStringLiteral("msgEMA"), QStringLiteral("EMA")), 4);
+    if (o.CheckBoxCode)
+        h += report.RpCell(TranslateMsg(QStringLiteral("msgCode"), QStringLiteral("Kod")), 0);
+    report.RpAddLine(report.RpTableBegin() + report.RpRow(h));
+}
+
+// Plain RW5 heights belong to the antenna; the other sources already give the ground point.
+void reduceEllipsoidalHeight(const TZidUduReport& report, BodyState& state)
+{
+    const WalkState& w = state.walk;
+    const bool groundSource = w.fieldGenius || w.landstarCsv || w.polishV4 || w.surveyPro;
+    QString& h = state.obs.ellipsoidalHeight;
+    if (h.isEmpty())
+        return;
+    const double antenna = num(state.antenna.height) + state.job.l1OffsetValue();
+    if (report.Options.CheckBoxReduceELH && !groundSource)
+        h = FormatFixed(4, num(h) - antenna);
+    else if (!report.Options.CheckBoxReduceELH && groundSource)
+        h = FormatFixed(4, num(h) + antenna);
+}
+
+struct GridValues {
+    QString x, y, h;
+};
+
+GridValues gridValues(const TZidUduReport& report, const BodyState& state, const QString& line, const QString& name)
+{
+    GridValues g{field(state, line, "N "), field(state, line, "E "), field(state, line, "EL")};
+    CrdGridTexts(report, state.crd, name, g.x, g.y, g.h);
+    if (state.antenna.delta != 0 && !g.h.isEmpty())
+        g.h = FormatFixed(report.PrecH(), num(g.h) + state.antenna.delta);
+    return g;
+}
+
+double errorValue(const QString& text)
+{
+    const double v = num(text);
+    return v == 0 ? 0.001 : v;
+}
+
+void addWinkalkVector(TZidUduReport& report, BodyState& state, const QString& name, double x, double y)
+{
+    BaseState& base = state.base;
+    ObservationState& obs = state.obs;
+    if (report.RecognizedCS.isEmpty()) {
+        const QString cs = RecognizeCoordinateSystem(x, y);
+        if (cs.contains(QLatin1String("2000"))) {
+            SelectSourceSystem(cs, false);
+            SelectTargetSystem(cs, false);
+            report.RecognizedCS = cs;
+        } else {
+            report.RecognizedCS = QStringLiteral("*");
+        }
+    }
+    if (report.RecognizedCS == QLatin1String("*"))
+        return;
+    if (base.nText.isEmpty() || base.eText.isEmpty()) {
+        double bx = 0, by = 0;
+        GeographicToGrid(static_cast<double>(base.latitude), static_cast<double>(base.longitude), bx, by);
+        base.nText = FormatFixed(3, bx);
+        base.eText = FormatFixed(3, by);
+    }
+    if ((obs.rmsNorth.isEmpty() || obs.rmsEast.isEmpty()) && !obs.rms2d.isEmpty())
+        obs.rmsNorth = obs.rmsEast = FormatFixed(3, num(obs.rms2d) / std::sqrt(2.0));
+    const QString sp = QStringLiteral(" ");
+    report.MemoWinkalk.append(base.name + sp + name + sp + FormatFixed(3, x - num(base.nText)) + sp
+                              + FormatFixed(3, y - num(base.eText)) + sp + obs.rmsNorth + sp + obs.rmsEast);
+    if (!base.winkalkWritten) {
+        base.winkalkWritten = true;
+        const QString line = base.name + sp + FormatFixed(3, num(base.nText)) + sp + FormatFixed(3, num(base.eText));
+        if (!obs.winkalkBaseLines.contains(line)) {
+            obs.winkalkBaseLines.insert(line);
+            report.MemoWinkalkBP.append(line);
+        }
+    }
+}
+
+void reportPoint(TZidUduReport& report, BodyState& state, const WalkPosition& pos, const QString& name,
+                 const QString& code, const QString& extra)
+{
+    const ReportOptions& o = report.Options;
+    ObservationState& obs = state.obs;
+    const bool noHeight = state.antenna.noHeight;
+
+    FlushPendingBase(report);
+    AntennaCorrectionBeforePoint(report, state, name);
+    FlushPendingAntennaLine(report, state);
+    if (report.mode != ModeGnssPoints)
+        addHeader(report, state);
+    reduceEllipsoidalHeight(report, state);
+
+    const GridValues g = gridValues(report, state, pos.line, name);
+    QString epochs = obs.epochs;
+    if (epochs.isEmpty())
+        epochs = state.walk.fieldGenius ? obs.fgToleranceEpochs : QString::number(o.SpinEditDefECount);
+    QString sats = obs.satellites;
+    if (sats.isEmpty() && state.walk.fieldGenius)
+        sats = obs.fgToleranceSats;
+
+    QString r;
+    if (report.HtmlMode) {
+        const QString safe = HtmlEscape(name);
+        r += report.RpCell(QStringLiteral("<a name=\"") + safe + QStringLiteral("\"></a>") + safe, 0);
+    } else {
+        r += report.RpCell(name, 13);
+    }
+    if (o.CheckBoxDate)
+        r += report.RpCellText(state.job.lastDate, 11);
+    r += report.RpCellText(obs.time, 9);
+    if (o.CheckBoxGMT)
+        r += report.RpCell(LocalTimeTextToUtc(obs.time), 9);
+    r += report.RpCellText(obs.solution, 7);
+    if (o.CheckBoxDisplayWGS)
+        r += wgsCells(report, state);
+    r += report.RpCellsGrid(g.x, g.y, noHeight ? QString() : g.h);
+    r += report.RpCell(ReformatNumber(epochs, 0, 0), 4);
+    r += report.RpCell(ReformatNumber(sats, 0, 0), 4);
+    r += report.RpCell(ReformatNumber(obs.pdop, 0, 1), 5);
+    r += report.RpCell(ReformatNumber(obs.rms2d, 0, 3), 7);
+    r += report.RpCell(ReformatNumber(obs.rms1d, 0, 3), 7);
+    if (o.CheckBoxAH)
+        r += report.RpCell(noHeight ? QString() : ReformatNumber(state.antenna.height, 0, 3), 6);
+    if (o.CheckBoxDisplayElevationMask)
+        r += report.RpCellText(obs.elevationMask, 4);
+    if (o.CheckBoxCode)
+        r += report.RpCellText((code + QLatin1Char(' ') + extra).trimmed(), 0);
+    report.RpAddLine(report.RpRow(r));
+
+    const double x = num(g.x), y = num(g.y);
+    report.sppointlist.push_back(
+        tsppoint{name, code, x, y, noHeight ? kNoValue : num(g.h), errorValue(obs.rms2d), errorValue(obs.rms1d)});
+    const QString sp = QStringLiteral(" ");
+    report.MemoQuality.append(name + sp + obs.pdop + sp + obs.rms2d + sp + obs.rms1d + sp + obs.satellites + sp
+                              + QString::number(report.ReportSL.size()));
+    if (state.job.wgs84Datum && state.base.seen)
+        addWinkalkVector(report, state, name, x, y);
+    AntennaCorrectionAfterPoint(report, state, name);
+}
+
+} // namespace
+
+void HandleGS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
+{
+    ObservationState& obs = state.obs;
+    const QString name = field(state, pos.line, "PN");
+    const QString code = field(state, pos.line, "--");
+    QString extra;
+
+    if (!IsDeletedFurtherDown(state.walk, name, pos.index)) {
+        if (obs.pdop.isEmpty() && !obs.hdop.isEmpty() && !obs.vdop.isEmpty())
+            obs.pdop = FormatFixed(3, std::hypot(num(obs.hdop), num(obs.vdop)));
+        setIfEmpty(obs.rms1d, obs.blVertical);
+        setIfEmpty(obs.rms2d, obs.blHorizontal);
+        if (obs.solution.isEmpty() && obs.pdop.isEmpty() && obs.rms2d.isEmpty() && obs.rms1d.isEmpty()
+            && obs.time.isEmpty())
+            scanComments(report, state, pos.index, extra);
+        obs.solution = normalizeSolution(obs.solution);
+        if (obs.latitude.isEmpty() && obs.longitude.isEmpty() && obs.ellipsoidalHeight.isEmpty()
+            && name == state.base.name) {
+            obs.latitude = state.base.laText;
+            obs.longitude = state.base.lnText;
+            obs.ellipsoidalHeight = state.base.heightText;
+        }
+        if (obs.rms2d.isEmpty() && !obs.rmsNorth.isEmpty() && !obs.rmsEast.isEmpty())
+            obs.rms2d = hypot4(obs.rmsNorth, obs.rmsEast);
+        if (!failsFilter(obs))
+            reportPoint(report, state, pos, name, code, extra);
+    }
+    obs.ClearPointValues();
+}
 
 } // namespace trelvio

@@ -1,10 +1,315 @@
+#include "report/raw_records.h"
+
+#include "common/numbers.h"
+#include "common/text.h"
+#include "common/workflow.h"
+#include "geodesy/geodesy_calls.h"
 #include "report/body_state.h"
 #include "report/body_steps.h"
 #include "report/report.h"
 
+#include <QRegularExpression>
+
 namespace trelvio {
 
-void BuildDeletedPointList(TZidUduReport&, BodyState&) {}
-void WalkRawLines(TZidUduReport&, BodyState&) {}
+namespace {
+
+const QString kBaseIdLabel = QStringLiteral("Base ID read at rover: ");
+
+bool startsWith(const QString& s, const char* prefix) { return s.startsWith(QLatin1String(prefix)); }
+
+} // namespace
+
+QString RecordTag(const QString& line)
+{
+    const qsizetype c = line.indexOf(QLatin1Char(',')) + 1;
+    if (c >= 1 && c <= 3)
+        return line.left(c - 1);
+    return line.left(2);
+}
+
+QString ReadRawField(const QString& line, const QString& key, bool fieldGenius)
+{
+    QString value = GetField(line, key);
+    if (value.isEmpty())
+        return value;
+    if (key == QLatin1String("EL") && ParseFloat(value) < -999)
+        return QStringLiteral("0.00");
+    if (fieldGenius) {
+        // FieldGenius writes decimal degrees; the engine reads RW5 angle texts.
+        if (key == QLatin1String("LN") || (key == QLatin1String("LA") && ParseFloat(value) > 0))
+            value = DegToDmsText(static_cast<double>(ParseFloat(value)));
+    }
+    return value;
+}
+
+QString ReadRawField(const BodyState& state, const QString& line, const QString& key)
+{
+    return ReadRawField(line, key, state.walk.fieldGenius);
+}
+
+long double DmsSymbolsToDeg(const QString& text)
+{
+    QString s = text.trimmed();
+    bool negative = false;
+    if (!s.isEmpty() && QStringLiteral("NSEW").contains(s[0])) {
+        negative = s[0] == QLatin1Char('S') || s[0] == QLatin1Char('W');
+        s.remove(0, 1);
+    }
+    for (QChar c : {QChar(0x00B0), QChar(0x00C2), QChar('\'')})
+        s.replace(c, QLatin1Char(' '));
+    s.remove(QLatin1Char('"'));
+    const QStringList parts = s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 3)
+        return 0;
+    const long double deg = ParseFloat(parts[0]) + ParseFloat(parts[1]) / 60 + ParseFloat(parts[2]) / 3600;
+    return negative ? -deg : deg;
+}
+
+QString SolutionName(const QString& gmCode)
+{
+    bool ok = false;
+    const int code = gmCode.trimmed().toInt(&ok);
+    switch (ok ? code : 0) {
+    case 1: return QStringLiteral("User");
+    case 2: return QStringLiteral("Auto");
+    case 3: return QStringLiteral("Float");
+    case 4:
+    case 10: return QStringLiteral("Fix");
+    case 5: return QStringLiteral("Copied");
+    case 6: return QStringLiteral("Code");
+    case 7: return QStringLiteral("WASS");
+    default: return QStringLiteral("Unk.");
+    }
+}
+
+bool IsDeletedFurtherDown(const WalkState& walk, const QString& name, int index)
+{
+    const auto it = walk.lastDeletion.constFind(name);
+    return it != walk.lastDeletion.constEnd() && it.value() > index;
+}
+
+QString BaseIdReadAtRover(const TZidUduReport& report, const BodyState& state, int index)
+{
+    const int from = index + 1;
+    const auto& next = state.walk.nextBaseIdLine;
+    if (from < 0 || from >= static_cast<int>(next.size()) || next[from] < 0)
+        return {};
+    const QString& line = report.RawFileSL[next[from]];
+    const qsizetype at = line.indexOf(kBaseIdLabel, 1);
+    return line.mid(at + kBaseIdLabel.size());
+}
+
+void BuildDeletedPointList(TZidUduReport& report, BodyState& state)
+{
+    WalkState& walk = state.walk;
+    walk.deletedPoints.clear();
+    walk.lastDeletion.clear();
+    const QStringList& raw = report.RawFileSL;
+    for (int i = 0; i < raw.size(); ++i) {
+        if (!startsWith(raw[i], "DP,PN"))
+            continue;
+        const QString name = raw[i].mid(5);
+        walk.deletedPoints.push_back({name, i});
+        walk.lastDeletion[name] = i;   // lines ascend, so the last one is the largest
+    }
+}
+
+namespace {
+
+void buildBaseIdIndex(const QStringList& raw, WalkState& walk)
+{
+    const int n = static_cast<int>(raw.size());
+    walk.nextBaseIdLine.assign(static_cast<size_t>(n) + 1, -1);
+    for (int i = n - 1; i >= 0; --i)
+        walk.nextBaseIdLine[i] = raw[i].indexOf(kBaseIdLabel, 1) >= 1 ? i : walk.nextBaseIdLine[i + 1];
+}
+
+// A GNSS offset observation above the line (through its comments) cancels the base synthesis.
+bool synthesisCancelled(const QStringList& raw, int index)
+{
+    for (int j = index - 1; j >= 2; --j) {
+        const QString& above = raw[j];
+        if (startsWith(above, "--Offset GPS,") || startsWith(above, "OF,"))
+            return true;
+        if (!startsWith(above, "--"))
+            break;
+    }
+    return false;
+}
+
+// Survey Pro writes the base of a vector only as the vector's start: the base position is the
+// observed position minus the DX, DY, DZ vector.
+QString synthesizeBase(BodyState& state, const QString& line)
+{
+    ReadObservationFields(state, line);
+    const ObservationState& obs = state.obs;
+    double X = 0, Y = 0, Z = 0;
+    GeodeticToCartesian(static_cast<double>(DmsTextToDeg(obs.latitude)),
+                        static_cast<double>(DmsTextToDeg(obs.longitude)),
+                        static_cast<double>(ParseFloat(obs.ellipsoidalHeight)), X, Y, Z);
+    X -= static_cast<double>(ParseFloat(ReadRawField(state, line, QStringLiteral("DX"))));
+    Y -= static_cast<double>(ParseFloat(ReadRawField(state, line, QStringLiteral("DY"))));
+    Z -= static_cast<double>(ParseFloat(ReadRawField(state, line, QStringLiteral("DZ"))));
+    double lat = 0, lon = 0, h = 0;
+    CartesianToGeodetic(X, Y, Z, lat, lon, h);
+    return QStringLiteral("BP,PN") + ReadRawField(state, line, QStringLiteral("BP")) + QStringLiteral(",LA")
+           + DegToDmsText(lat) + QStringLiteral(",LN") + DegToDmsText(lon) + QStringLiteral(",EL")
+           + FormatFixed(4, h);
+}
+
+// FieldGenius statistics and tolerance comments: key=value pairs separated by ";".
+QString fgParam(const QString& work, const char* key)
+{
+    QString value;
+    GetParamValue(work, QLatin1String(key), value);
+    return value;
+}
+
+void readFieldGeniusComment(BodyState& state, QString& line)
+{
+    ObservationState& obs = state.obs;
+    if (line.contains(QLatin1String(" Statistics"))) {
+        QString work = line;
+        work.replace(QLatin1Char(','), QLatin1Char(';')).replace(QLatin1Char(' '), QLatin1Char(';'));
+        if (line.contains(QLatin1String(" Obs=")))
+            obs.epochs = fgParam(work, "Obs");
+        const QString original = line;
+        if (line.contains(QLatin1String("RefLat="))) {
+            const QString refId = fgParam(work, "RefID");
+            const QString refLat = fgParam(work, "RefLat");
+            if (refId != state.base.name && ParseFloat(refLat) != 0) {
+                line = QStringLiteral("BP,PN") + refId + QStringLiteral(",LA")
+                       + FormatFixed(9, static_cast<double>(DmsSymbolsToDeg(refLat))) + QStringLiteral(",LN")
+                       + FormatFixed(9, static_cast<double>(DmsSymbolsToDeg(fgParam(work, "RefLon"))))
+                       + QStringLiteral(",HT") + fgParam(work, "RefHgt") + QLatin1Char(',') + original;
+            }
+        }
+        if (original.contains(QLatin1String("SVMin=")))
+            obs.satellites = fgParam(work, "SVMin");
+        if (original.contains(QLatin1String("Solution=")))
+            obs.solution = fgParam(work, "Solution");
+    }
+    if (line.contains(QLatin1String(" Tolerance: "))) {
+        QString work = line;
+        work.replace(QLatin1Char(','), QLatin1Char(';')).replace(QLatin1Char(' '), QLatin1Char(';'));
+        obs.epochs = obs.fgToleranceEpochs = fgParam(work, "Obs");
+        obs.satellites = obs.fgToleranceSats = fgParam(work, "SVs");
+    }
+}
+
+void dispatch(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
+{
+    const QString& t = pos.tag;
+    auto is = [&](const char* tag) { return t == QLatin1String(tag); };
+    if (is("JB")) HandleJB(report, state, pos);
+    else if (is("ES")) HandleES(report, state, pos);
+    else if (is("PJ")) HandlePJ(report, state, pos);
+    else if (is("DT")) HandleDT(report, state, pos);
+    else if (is("HA")) HandleHA(report, state, pos);
+    else if (is("VA")) HandleVA(report, state, pos);
+    else if (is("CS")) HandleCS(report, state, pos);
+    else if (is("EE")) {}
+    else if (is("EP")) HandleEP(report, state, pos);
+    else if (is("RX")) HandleRX(report, state, pos);
+    else if (is("EQ")) HandleEQ(report, state, pos);
+    else if (is("AH")) HandleAH(report, state, pos);
+    else if (is("LS")) HandleLS(report, state, pos);
+    else if (is("OC")) HandleOC(report, state, pos);
+    else if (is("BK")) HandleBK(report, state, pos);
+    else if (is("SS")) HandleSS(report, state, pos);
+    else if (is("BL")) HandleBL(report, state, pos);
+    else if (is("OF")) HandleOF(report, state, pos);
+    else if (is("GP")) {}
+    else if (is("SP")) HandleSP(report, state, pos);
+    else if (is("DE")) HandleDE(report, state, pos);
+    else if (is("GS") || is("GK")) {
+        // Survey Pro conversions write GK beside the GS of the same point.
+        if (is("GS") || !state.walk.surveyPro)
+            HandleGS(report, state, pos);
+    }
+    else if (is("CT")) HandleCT(report, state, pos);
+    else if (is("RP")) HandleRP(report, state, pos);
+    else if (is("GR") || is("AP")) HandleGR(report, state, pos);
+    else if (is("GQ")) HandleGQ(report, state, pos);
+    else if (is("CV")) HandleCV(report, state, pos);
+    else if (is("BP")) HandleBP(report, state, pos);
+    else if (is("RG")) HandleRG(report, state, pos);
+    else if (is("--")) {
+        HandleJobComment(report, state, pos);
+        HandleGnssComment(report, state, pos);
+        HandleBaseComment(report, state, pos);
+        HandleStationComment(report, state, pos);
+    }
+}
+
+} // namespace
+
+void WalkRawLines(TZidUduReport& report, BodyState& state)
+{
+    WalkState& walk = state.walk;
+    walk.fieldGenius = walk.surveyPro = walk.polishV4 = false;
+    walk.landstarCsv = Workflow().CsvInput;
+    state.obs.elevationMask = report.Options.EditDefElevationMaskAngle;
+    state.antenna.height = QStringLiteral("0");
+    state.antenna.noHeight = false;
+    StartAntennaCorrections(report, state);
+
+    const QStringList& raw = report.RawFileSL;
+    const int n = static_cast<int>(raw.size());
+    buildBaseIdIndex(raw, walk);
+
+    WalkPosition pos;
+    QString prevLine;
+    QString lastTag;
+    bool readAgain = false;
+    for (int i = 0; i < n;) {
+        const bool secondRead = readAgain;
+        readAgain = false;
+        QString line = raw[i];
+
+        if (line.size() > 5) {
+            if (!walk.surveyPro) {
+                if (startsWith(line, "--") && line[4] == QLatin1Char(','))
+                    line.remove(0, 2);   // a commented-out record is read as the record
+                if (startsWith(line, "--DT"))
+                    line = QStringLiteral("JB,DT") + line.mid(4);
+            }
+            if (startsWith(line, "GPS,")) {
+                line = QStringLiteral("EP") + line.mid(3);
+                if (!secondRead && i <= n - 5 && startsWith(raw[i + 3], "G1,BP")
+                    && !state.job.softwareName.toUpper().contains(QLatin1String("BETA"))
+                    && !synthesisCancelled(raw, i)) {
+                    line = synthesizeBase(state, line);
+                    readAgain = true;
+                }
+            }
+        }
+
+        if (line.contains(QLatin1String("FieldGenius")))
+            walk.fieldGenius = true;
+        if (line.contains(QLatin1String(".Survey to .Raw ")))
+            walk.surveyPro = true;
+        if (line.contains(QLatin1String("wersja programu: 4.")))
+            walk.polishV4 = true;
+
+        if (walk.fieldGenius)
+            readFieldGeniusComment(state, line);
+
+        if (line.size() >= 4) {
+            pos.index = i;
+            pos.line = line;
+            pos.prevLine = prevLine;
+            pos.prevTag = lastTag;
+            pos.tag = RecordTag(line);
+            lastTag = pos.tag;
+            pos.nextLine = i + 1 < n ? raw[i + 1] : raw[i];
+            dispatch(report, state, pos);
+        }
+        prevLine = line;
+        if (!readAgain)
+            ++i;
+    }
+}
 
 } // namespace trelvio

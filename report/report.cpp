@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "common/workflow.h"
+#include "geodesy/geodesy_calls.h"
 #include "report/body_state.h"
 #include "report/body_steps.h"
 
@@ -265,6 +266,9 @@ void TZidUduReport::GenerateReport()
 void TZidUduReport::generateBody()
 {
     BodyState state;
+    // Geodetic and geocentric conversions of the body work on GRS80 until a system is recognised.
+    SelectSourceSystem(QStringLiteral("1992"), false);
+    SelectTargetSystem(QStringLiteral("1992"), false);
     const QString base = PathNoExt(Workflow().RawFilePath);
     state.paths.sys = base + QStringLiteral(".sys");
     state.paths.inf = base + QStringLiteral(".inf");
