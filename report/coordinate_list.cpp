@@ -2,6 +2,7 @@
 
 #include "common/language.h"
 #include "common/numbers.h"
+#include "common/workflow.h"
 #include "report/body_state.h"
 #include "report/body_steps.h"
 #include "report/report.h"
@@ -114,6 +115,9 @@ bool CrdGridTexts(const TZidUduReport& report, const CrdState& crd, const QStrin
 void ReadCrdResults(TZidUduReport& report, BodyState& state)
 {
     state.crd = CrdState();
+    // Without a raw file there is no companion database (".crd" alone would name the working folder's).
+    if (Workflow().RawFilePath.isEmpty() && QFileInfo(state.paths.crd).fileName() == QLatin1String(".crd"))
+        return;
     if (!report.Options.CheckBoxUseCRD || state.paths.crd.isEmpty() || !QFileInfo(state.paths.crd).isFile())
         return;
     SetCrdRecords(state.crd, ReadCrdFile(state.paths.crd));

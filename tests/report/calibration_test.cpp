@@ -1,0 +1,134 @@
+#include "setup_helpers.h"
+
+#include "report/body_state.h"
+#include "report/calibration.h"
+#include "report/report.h"
+
+#include <gtest/gtest.h>
+
+namespace trelvio {
+namespace {
+
+using setup_test::ExpectSameLines;
+using setup_test::FixtureLines;
+using setup_test::GenerateLines;
+
+QStringList Lines(std::initializer_list<const char*> lines)
+{
+    QStringList out;
+    for (const char* l : lines)
+        out.append(QString::fromUtf8(l));
+    return out;
+}
+
+// Geographic columns only, so the tables do not depend on the geocentric conversion.
+void GeographicColumns(TZidUduReport& report)
+{
+    report.Options.RadioButtonCoGeo = true;
+    report.Options.RadioButtonCoCarD = false;
+    report.Options.RadioButtonCoCar = false;
+}
+
+TEST(CalibrationReport, GoldenTextAndHtml)
+{
+    const QStringList raw = FixtureLines("calibration.rw5");
+    for (bool html : {false, true}) {
+        SCOPED_TRACE(html ? "html" : "text");
+        TZidUduReport report;
+        GeographicColumns(report);
+        ExpectSameLines(GenerateLines(report, raw, html), FixtureLines(html ? "calibration.html" : "calibration.txt"));
+        EXPECT_TRUE(report.MemoCP.isEmpty());
+    }
+}
+
+TEST(CalibrationReport, SummaryRestartsAtACtNotFollowingAnRp)
+{
+    // No observation: only summary rows. The first summary is dropped by the CT after a comment.
+    TZidUduReport report;
+    const QStringList lines = GenerateLines(report, Lines({"CT,PNA,DM4,RH0.01", "RP,PNA,N 1,E 2,EL3", "--note",
+                                                           "CT,PNB,DM2,RH0.02", "RP,PNB,N 4,E 5,EL6", "VA,GNg.ggf"}),
+                                            false);
+    ExpectSameLines(lines, Lines({"Zestawienie współrzędnych punktów dostosowania wraz z odchyłkami",
+                                  "Nr           Typ  x            y            h        o.poz.  o.pion.",
+                                  "B            1D   4.000        5.000        6.000    0.020   ",
+                                  "", "Wyrównanie pionowe", " Plik geoidy: g.ggf"}));
+    // Without a following HA or VA the summary is never printed.
+    const QStringList unflushed = GenerateLines(Lines({"CT,PNA,DM4", "RP,PNA,N 1,E 2,EL3"}));
+    EXPECT_TRUE(unflushed.isEmpty()) << unflushed.join('\n').toStdString();
+}
+
+TEST(CalibrationReport, ObservationValuesComeFromThePointsOwnRecords)
+{
+    // Point B has no GQ of its own: the quality line of point A above its CT is not used.
+    TZidUduReport report;
+    GeographicColumns(report);
+    const QStringList lines = GenerateLines(
+        report,
+        Lines({"CT,PNA,DM4", "EP,PNA,LA52.1000,LN21.1000,HT100,RH0.01,RV0.02,GM4,TM10:00:00", "GQ,PNA,PD2.0,SV20,NE7",
+               "RP,PNA,N 1,E 2,EL3", "CT,PNB,DM4", "EP,PNB,LA52.2000,LN21.2000,HT101,RH0.03,RV0.04,GM4,TM10:05:00",
+               "RP,PNB,N 4,E 5,EL6"}),
+        false);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[2], QStringLiteral("A            10:00:00 Fix    52.1666667  21.1666667  100.000  7   20  2.0  "
+                                       "0.010  0.020  "));
+    EXPECT_EQ(lines[3], QStringLiteral("B            10:05:00 Fix    52.3333333  21.3333333  101.000  1            "
+                                       "0.030  0.040  "));
+}
+
+TEST(CalibrationReport, DimensionAndResidualCells)
+{
+    struct Case { const char* dm; const char* text; };
+    for (const Case& c : {Case{"1", "0D"}, Case{"2", "1D"}, Case{"3", "2D"}, Case{"4", "3D"}, Case{"5", "3D"},
+                          Case{"0", ""}, Case{"6", ""}, Case{"", ""}, Case{"x", ""}})
+        EXPECT_EQ(CalibrationDimension(QLatin1String(c.dm)).toStdString(), c.text) << c.dm;
+
+    TZidUduReport report;
+    BodyState state;
+    WalkPosition pos;
+    pos.line = QStringLiteral("CT,PNX,DM5,RH0.0004,RV1e9");
+    HandleCT(report, state, pos);
+    EXPECT_EQ(state.calibration.vResidual, QString());
+    pos.line = QStringLiteral("RP,PNX,N 1,E 2");
+    HandleRP(report, state, pos);
+    ASSERT_EQ(report.MemoCP.size(), 3);
+    EXPECT_EQ(report.MemoCP[2], QStringLiteral("X            3D   1.000        2.000                 0.000   "));
+    // The dimension belongs to one RP only.
+    HandleRP(report, state, pos);
+    EXPECT_EQ(report.MemoCP[3].mid(13, 5), QStringLiteral("     "));
+}
+
+TEST(AdjustedCoordinates, UpdateTheFirstPointOfTheName)
+{
+    TZidUduReport report;
+    BodyState state;
+    report.sppointlist = {{QStringLiteral("7"), QStringLiteral("old"), 1, 2, 3, 0.01, 0.02},
+                          {QStringLiteral("8"), QString(), 4, 5, kNoValue, 0.03, 0.04},
+                          {QStringLiteral("7"), QStringLiteral("again"), 6, 7, 8, 0.05, 0.06}};
+    WalkPosition pos;
+    pos.line = QStringLiteral("AP,PN7,N 100.5,E 200.25,EL10,--new");
+    HandleGR(report, state, pos);
+    const tsppoint& first = report.sppointlist[0];
+    EXPECT_EQ(first.kod, QStringLiteral("new"));
+    EXPECT_DOUBLE_EQ(first.x, 100.5);
+    EXPECT_DOUBLE_EQ(first.y, 200.25);
+    EXPECT_DOUBLE_EQ(first.h, 10);
+    EXPECT_DOUBLE_EQ(first.mp, 0.01);
+    EXPECT_DOUBLE_EQ(first.mh, 0.02);
+    EXPECT_EQ(report.sppointlist[2].kod, QStringLiteral("again"));
+    EXPECT_DOUBLE_EQ(report.sppointlist[2].x, 6);
+
+    // Points measured after the first adjusted record are found too; unknown names change nothing.
+    report.sppointlist.push_back({QStringLiteral("9"), QString(), 0, 0, 0, 0, 0});
+    pos.line = QStringLiteral("GR,PN9,N 1,E 2,EL3");
+    HandleGR(report, state, pos);
+    EXPECT_DOUBLE_EQ(report.sppointlist[3].x, 1);
+    pos.line = QStringLiteral("GR,PN10,N 1,E 2,EL3");
+    HandleGR(report, state, pos);
+    EXPECT_EQ(report.sppointlist.size(), 4u);
+    // One header for a run of adjusted records.
+    EXPECT_EQ(report.ReportSL.count(QStringLiteral("Wyrównane współrzędne punktów")), 1);
+    EXPECT_EQ(report.ReportSL.size(), 2 + 3);
+}
+
+} // namespace
+} // namespace trelvio
