@@ -1,3 +1,4 @@
+#include "common/files.h"
 #include "common/prompts.h"
 #include "common/workflow.h"
 #include "input/point_library.h"
@@ -147,4 +148,30 @@ TEST_F(ControlPoints, MissingLibraryWarnsAndUsesStoredPoints)
     EXPECT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(report.MemoAC.size(), 2);   // only the stored point's pair
     EXPECT_EQ(report.StoredPointsTable.Count(), 1);
+}
+
+// The whole generation: stored points of the raw file, side shots named with the suffix and an
+// attached catalogue (one point with a height, the same number again without one).
+TEST_F(ControlPoints, GenerationEndsWithTheControlTable)
+{
+    Workflow().RawFilePath = Ctrl("control.rw5");
+    ASSERT_TRUE(ReadTextLines(Ctrl("control.rw5"), report.RawFileSL));
+    report.Options.CheckBoxCtrlPtsCoord = true;
+    report.PointsFilePath = Ctrl("control_catalogue.txt");
+    report.GenerateReport();
+    const QString src = QString::fromUtf8(" (współrzędne katalogowe)");
+    const QStringList expected = {
+        QString::fromUtf8("Wykaz współrzędnych płaskich i wysokości z pomiaru kontrolnego"),
+        QStringLiteral("Nr           x            y            h        odch.x odch.y o.poz. odch.h"),
+        QStringLiteral("200          1100.000     1000.000     99.490   ") + src,
+        QStringLiteral("200'         1100.004     1000.000     99.500    0.004  0.000  0.004  0.010 "),
+        QStringLiteral("1            1000.010     1009.990     99.500   ") + src,
+        QStringLiteral("1'           1000.000     1010.000     99.500   -0.010  0.010  0.014  0.000 "),
+        QStringLiteral("1            1000.000     1010.020              ") + src,
+        QStringLiteral("1'           1000.000     1010.000     99.500    0.000 -0.020  0.020        "),
+    };
+    ASSERT_GE(report.ReportSL.size(), expected.size());
+    EXPECT_EQ(report.ReportSL.mid(report.ReportSL.size() - expected.size()).join(QLatin1Char('\n')).toStdString(),
+              expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_TRUE(prompts.messages.isEmpty());
 }
