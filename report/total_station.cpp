@@ -1,17 +1,504 @@
 #include "report/total_station.h"
 
+#include "common/geometry.h"
+#include "common/language.h"
+#include "common/numbers.h"
+#include "common/text.h"
+#include "geodesy/geodesy_calls.h"
 #include "report/body_state.h"
 #include "report/report.h"
 
+#include <cmath>
+
 namespace trelvio {
 
-void HandleStationLS(TZidUduReport&, BodyState&, const WalkPosition&) {}
-void HandleOC(TZidUduReport&, BodyState&, const WalkPosition&) {}
-void HandleBK(TZidUduReport&, BodyState&, const WalkPosition&) {}
-void HandleSS(TZidUduReport&, BodyState&, const WalkPosition&) {}
-void HandleSP(TZidUduReport&, BodyState&, const WalkPosition&) {}
-void HandleDE(TZidUduReport&, BodyState&, const WalkPosition&) {}
-void HandleOF(TZidUduReport&, BodyState&, const WalkPosition&) {}
-void HandleStationComment(TZidUduReport&, BodyState&, const WalkPosition&) {}
+namespace {
+
+constexpr long double kPi = 3.14159265358979323846264338327950288L;
+
+QString msg(const char* key, const char* def)
+{
+    return TranslateMsg(QString::fromLatin1(key), QString::fromUtf8(def));
+}
+
+QString nrText() { return msg("msgNr", "Nr"); }
+
+// Grads to radians over the station's full circle.
+long double gradsToRadians(const StationState& st, long double value)
+{
+    return value * 2 * kPi / st.fullCircle;
+}
+
+// ---- links to the state other sections keep ----------------------------------------------
+
+QString rawField(const BodyState& state, const QString& line, const QString& key)
+{
+    return ReadRawField(state, line, key);
+}
+
+bool& noHeightFlag(BodyState& state) { return state.antenna.noHeight; }
+
+// Known point lookup: false when the catalogue does not hold the name.
+bool findStoredPoint(TZidUduReport& report, const QString& name, double& x, double& y, double& h)
+{
+    QString code;
+    return report.StoredPointsTable.GetCXYHbyNr(name, code, x, y, h);
+}
+
+void addStoredPoint(TZidUduReport& report, const QString& name, const QString& n, const QString& e,
+                    const QString& el)
+{
+    report.StoredPointsTable.AddPoint(name, QString(), static_cast<double>(ParseFloat(n)),
+                                      static_cast<double>(ParseFloat(e)), static_cast<double>(ParseFloat(el)));
+}
+
+// ---- cells -------------------------------------------------------------------------------
+
+QString numberCell(const TZidUduReport& report, double value, int decimals, int width)
+{
+    return report.RpCell(FormatFixed(decimals, value), width);
+}
+
+QString textNumberCell(const TZidUduReport& report, const QString& text, int decimals, int width)
+{
+    return report.RpCell(ReformatNumber(text, 0, decimals), width);
+}
+
+// Trailing zeros of decimal fractions followed by a blank are dropped ("25.4300 " reads
+// "25.43 "); the zeros of whole numbers and names stay.
+QString dropFractionZeros(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char(' ') && !out.isEmpty() && out.back() == QLatin1Char('0')) {
+            qsizetype z = out.size();
+            while (z > 0 && out[z - 1] == QLatin1Char('0'))
+                --z;
+            qsizetype d = z;
+            while (d > 0 && out[d - 1].isDigit())
+                --d;
+            if (d > 0 && out[d - 1] == QLatin1Char('.') && d - 1 > 0 && out[d - 2].isDigit())
+                out.truncate(z);
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+} // namespace
+
+// ---- LS with HI, OC ----------------------------------------------------------------------
+
+void HandleStationLS(TZidUduReport&, BodyState& state, const WalkPosition& pos)
+{
+    StationState& st = state.station;
+    st.instrumentHeightText = rawField(state, pos.line, QStringLiteral("HI"));
+    st.rodHeightText = rawField(state, pos.line, QStringLiteral("HR"));
+    st.rodHeight = static_cast<double>(ParseFloat(st.rodHeightText));
+}
+
+void HandleOC(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
+{
+    StationState& st = state.station;
+    const QString op = rawField(state, pos.line, QStringLiteral("OP"));
+    const QString n = rawField(state, pos.line, QStringLiteral("N "));
+    const QString e = rawField(state, pos.line, QStringLiteral("E "));
+    const QString el = rawField(state, pos.line, QStringLiteral("EL"));
+
+    report.RpAddEmptyLine();
+    report.RpAddLine(report.RpBold(msg("msgRpTS", "Stanowisko tachimetryczne")));
+    report.RpAddLine(report.RpTableBegin()
+                     + report.RpRow(report.RpCell(nrText(), 13) + report.RpHdrGrid()
+                                    + report.RpCell(msg("msgTSH", "Wys. instrumentu"), 0)));
+
+    st.x = static_cast<double>(ParseFloat(n));
+    st.y = static_cast<double>(ParseFloat(e));
+    st.h = static_cast<double>(ParseFloat(el));
+    report.RpAddLine(report.RpRow(report.RpCellText(op, 13) + report.RpCellsGrid(n, e, el)
+                                  + textNumberCell(report, st.instrumentHeightText, report.PrecH(), 0))
+                     + report.RpTableEnd());
+
+    st.sightHeight = static_cast<double>(ParseFloat(st.instrumentHeightText)) + st.h;
+    st.fullCircle = 400;
+    st.oriented = false;
+}
+
+// ---- BK ----------------------------------------------------------------------------------
+
+void HandleBK(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
+{
+    StationState& st = state.station;
+    const QString bp = rawField(state, pos.line, QStringLiteral("BP"));
+    const QString bc = rawField(state, pos.line, QStringLiteral("BC"));
+    const QString ze = rawField(state, pos.nextLine, QStringLiteral("ZE"));
+    const QString sd = rawField(state, pos.nextLine, QStringLiteral("SD"));
+
+    double bx = 0, by = 0, bh = 0;
+    long double hres = 0, vres = 0;
+    if (!bc.isEmpty() && findStoredPoint(report, bp, bx, by, bh)) {
+        st.orientation = ArcTan2(by - st.y, bx - st.x) - gradsToRadians(st, ParseFloat(bc));
+        long double dh = 0, hd = 0;
+        PolarToRect(ParseFloat(sd), gradsToRadians(st, ParseFloat(ze)), dh, hd);
+        hres = hd - Distance2D(st.x, st.y, bx, by);
+        vres = dh - st.rodHeight - (bh - st.sightHeight);
+        st.oriented = true;
+    }
+
+    report.RpAddEmptyLine();
+    report.RpAddLine(report.RpBold(msg("msgRpBK", "Nawiązanie tachimetryczne")));
+    QString hdr = report.RpCell(nrText(), 13);
+    if (st.oriented)
+        hdr += report.RpHdrGrid();
+    hdr += report.RpCell(msg("msgTSHA", "Kąt poziomy"), 13) + report.RpCell(msg("msgTSVA", "Kąt pionowy"), 13)
+           + report.RpCell(msg("msgTSSD", "Odl. skośna"), 13) + report.RpCell(msg("msgTSI", "H.tycz"), 8);
+    if (st.oriented)
+        hdr += report.RpCell(msg("msgHdev", "o.poz."), 7) + report.RpCell(msg("msgVdev", "o.pion."), 0);
+    report.RpAddLine(report.RpTableBegin() + report.RpRow(hdr));
+
+    QString row = report.RpCellText(bp, 13);
+    if (st.oriented) {
+        row += numberCell(report, bx, report.PrecXY(), report.PrecXY() + 10)
+               + numberCell(report, by, report.PrecXY(), report.PrecXY() + 10)
+               + numberCell(report, bh, report.PrecH(), report.PrecH() + 6);
+    }
+    row += textNumberCell(report, bc, 5, 13) + textNumberCell(report, ze, 5, 13)
+           + textNumberCell(report, sd, report.PrecXY(), report.PrecXY() + 10)
+           + textNumberCell(report, st.rodHeightText, 3, 8);
+    if (st.oriented) {
+        row += numberCell(report, static_cast<double>(hres), report.PrecXY(), -7)
+               + numberCell(report, static_cast<double>(vres), report.PrecH(), -7);
+    }
+    report.RpAddLine(report.RpRow(row) + report.RpTableEnd());
+}
+
+// ---- SS ----------------------------------------------------------------------------------
+
+void HandleSS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
+{
+    StationState& st = state.station;
+    const bool withCode = report.Options.CheckBoxCode;
+    // A side shot under another section's open table (GNSS points between the shots of one
+    // setup) gets its own header again; the calibration table shares the side-shot state.
+    if (report.mode != ModeCalibration) {
+        report.RpAddEmptyLine();
+        report.RpAddLine(report.RpBold(msg("msgRpSS", "Pomiary tachimetryczne")));
+        QString hdr = report.RpCell(nrText(), 13);
+        if (st.oriented)
+            hdr += report.RpHdrGrid();
+        hdr += report.RpCell(msg("msgTSHA", "Kąt poziomy"), 13) + report.RpCell(msg("msgTSVA", "Kąt pionowy"), 13)
+               + report.RpCell(msg("msgTSSD", "Odl. skośna"), 13) + report.RpCell(msg("msgTSI", "H.tycz"), 8);
+        if (withCode)
+            hdr += report.RpCell(msg("msgCode", "Kod"), 0);
+        report.RpAddLine(report.RpTableBegin() + report.RpRow(hdr));
+        report.mode = ModeCalibration;
+    }
+
+    const QString fp = rawField(state, pos.line, QStringLiteral("FP"));
+    const QString code = rawField(state, pos.line, QStringLiteral("--"));
+    const QString ar = rawField(state, pos.line, QStringLiteral("AR"));
+    const QString ze = rawField(state, pos.line, QStringLiteral("ZE"));
+    const QString sd = rawField(state, pos.line, QStringLiteral("SD"));
+    const bool noHeight = st.rodHeight >= 99;
+    noHeightFlag(state) = noHeight;
+
+    QString row = report.RpCellText(fp, 13);
+    if (st.oriented) {
+        long double dh = 0, hd = 0, dx = 0, dy = 0;
+        PolarToRect(ParseFloat(sd), gradsToRadians(st, ParseFloat(ze)), dh, hd);
+        PolarToRect(hd, gradsToRadians(st, ParseFloat(ar)) + st.orientation, dx, dy);
+        const double x = static_cast<double>(st.x + dx);
+        const double y = static_cast<double>(st.y + dy);
+        const double h = noHeight ? kNoValue : static_cast<double>(st.sightHeight + dh - st.rodHeight);
+        row += numberCell(report, x, report.PrecXY(), report.PrecXY() + 10)
+               + numberCell(report, y, report.PrecXY(), report.PrecXY() + 10)
+               + (noHeight ? report.RpCell(QStringLiteral(" "), report.PrecH() + 6)
+                           : numberCell(report, h, report.PrecH(), report.PrecH() + 6));
+        report.sppointlist.push_back(tsppoint{fp, code, x, y, h, 0.001, 0.001});
+    }
+    row += textNumberCell(report, ar, 5, 13) + textNumberCell(report, ze, 5, 13)
+           + textNumberCell(report, sd, report.PrecXY(), report.PrecXY() + 10)
+           + (noHeight ? report.RpCell(QStringLiteral(" "), 8) : numberCell(report, st.rodHeight, 3, 8));
+    if (withCode)
+        row += report.RpCellText(code, 0);
+    report.RpAddLine(report.RpRow(row));
+}
+
+// ---- SP ----------------------------------------------------------------------------------
+
+ComputedKind ComputedPointKind(const QString& prevLine, const QString& nextLine)
+{
+    if (prevLine.startsWith(QLatin1String("--Trilateration: ")) || prevLine.startsWith(QLatin1String("--Trilateracja: ")))
+        return ComputedKind::Trilateration;
+    if (nextLine.startsWith(QLatin1String("--OTWODIST, ")))
+        return ComputedKind::TwoDistance;
+    if (nextLine.startsWith(QLatin1String("--OLINE, ")))
+        return ComputedKind::LineOffset;
+    if (prevLine.startsWith(QLatin1String("--OrthogonalMetodOffset: ")))
+        return ComputedKind::RectangularOffset;
+    if (prevLine.startsWith(QLatin1String("--LineIntersectionOffset: ")))
+        return ComputedKind::LineIntersection;
+    return ComputedKind::None;
+}
+
+QString ComputedPointDescription(ComputedKind kind, const QString& prevLine, const QString& nextLine)
+{
+    const QString nr = nrText();
+    const QString dist = msg("msgDistance1", "Odl.");
+    const QString right = msg("msgRight", "Prawo");
+    const QString left = msg("msgLeft", "Lewo");
+    const QString offset = msg("msgOffset", "Domiar");
+    QString s;
+    auto rep = [&s](const char* search, const QString& replacement) {
+        ReplaceAll(s, QString::fromLatin1(search), replacement);
+    };
+    switch (kind) {
+    case ComputedKind::None:
+        break;
+    case ComputedKind::Trilateration:
+        s = prevLine;
+        rep("Trilateracja", QStringLiteral("Trilateration"));
+        rep("Trilateration", QString());
+        rep("PN", nr + QLatin1Char('='));
+        rep("HD", dist + QLatin1Char('='));
+        s = dropFractionZeros(s);
+        rep("Right", right);
+        rep("Left", left);
+        break;
+    case ComputedKind::TwoDistance:
+        s = nextLine;
+        rep("--OTWODIST, ", QString());
+        rep("PT1:", nr + QStringLiteral("1="));
+        rep("PT2:", nr + QStringLiteral("2="));
+        rep("RIGHT", right);
+        rep("LEFT", left);
+        rep("DIST1:", dist + QStringLiteral("1="));
+        rep("DIST2:", dist + QStringLiteral("2="));
+        break;
+    case ComputedKind::LineOffset:
+        s = nextLine;
+        rep("--OLINE, ", QString());
+        rep("PT1:", nr + QStringLiteral("1="));
+        rep("PT2:", nr + QStringLiteral("2="));
+        rep("ALONG:", msg("msgExtension", "Przedłużenie") + QLatin1Char('='));
+        rep(", ACROSS:0.000", QString());
+        rep("ACROSS:", offset + QLatin1Char('='));
+        rep(", VERT:0.000", QString());
+        rep("VERT:", msg("msgVerticalDistance", "Przewyższenie") + QLatin1Char('='));
+        break;
+    case ComputedKind::RectangularOffset:
+        s = prevLine;
+        rep("--OrthogonalMetodOffset: ", QString());
+        rep("P1", nr + QStringLiteral("1="));
+        rep("P2", nr + QStringLiteral("2="));
+        rep("D1", dist + QLatin1Char('='));
+        rep("D2", offset + QLatin1Char('='));
+        break;
+    case ComputedKind::LineIntersection:
+        s = prevLine;
+        rep("--LineIntersectionOffset: ", QString());
+        rep("P1", nr + QStringLiteral("1="));
+        rep("P2", nr + QStringLiteral("2="));
+        rep("P3", nr + QStringLiteral("3="));
+        rep("P4", nr + QStringLiteral("4="));
+        rep("D1", offset + QStringLiteral(" 1-2="));
+        rep("D2", offset + QStringLiteral(" 3-4="));
+        break;
+    }
+    return s;
+}
+
+void HandleSP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
+{
+    const QString pn = rawField(state, pos.line, QStringLiteral("PN"));
+    const QString n = rawField(state, pos.line, QStringLiteral("N "));
+    const QString e = rawField(state, pos.line, QStringLiteral("E "));
+    const QString el = rawField(state, pos.line, QStringLiteral("EL"));
+    const ComputedKind kind = ComputedPointKind(pos.prevLine, pos.nextLine);
+    if (kind == ComputedKind::None) {
+        addStoredPoint(report, pn, n, e, el);
+        return;
+    }
+    if (!report.Options.CheckBoxCalcPts)
+        return;
+
+    int tableMode = ModeIntersected;
+    QString title;
+    if (kind == ComputedKind::Trilateration || kind == ComputedKind::TwoDistance) {
+        tableMode = ModeIntersected;
+        title = msg("msgTrilateration", "Punkty wcięte");
+    } else if (kind == ComputedKind::LineOffset || kind == ComputedKind::RectangularOffset) {
+        tableMode = ModeRectOffsets;
+        title = msg("msgOffsetFrom2PointsAndDistanceOffset", "Domiary prostokątne");
+    } else {
+        tableMode = ModeLineIntersection;
+        title = msg("msgOffsetFromIntersectionOfLines", "Przecięcie odcinków");
+    }
+    if (report.mode != tableMode) {
+        report.RpAddEmptyLine();
+        report.mode = tableMode;
+        report.RpAddLine(report.RpBold(title));
+        report.RpAddLine(report.RpTableBegin()
+                         + report.RpRow(report.RpCell(nrText(), 13) + report.RpHdrGrid()
+                                        + report.RpCell(msg("msgMeasData", "Dane pomiarowe"), 42)
+                                        + report.RpCell(msg("msgCode", "Kod"), 0)));
+    }
+
+    const QString code = rawField(state, pos.line, QStringLiteral("--"));
+    const QString description = ComputedPointDescription(kind, pos.prevLine, pos.nextLine);
+    report.RpAddLine(report.RpRow(report.RpCellText(pn, 13) + report.RpCellsGrid(n, e, el)
+                                  + report.RpCellText(description, 42) + report.RpCellText(code, 0)));
+    // An empty EL is a point without height, not a point at height 0.
+    const double h = (noHeightFlag(state) || el.isEmpty()) ? kNoValue : static_cast<double>(ParseFloat(el));
+    report.sppointlist.push_back(tsppoint{pn, code, static_cast<double>(ParseFloat(n)),
+                                          static_cast<double>(ParseFloat(e)), h, 0.001, 0.001});
+}
+
+// ---- DE, OF ------------------------------------------------------------------------------
+
+void HandleDE(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
+{
+    const QString pn = rawField(state, pos.line, QStringLiteral("PN"));
+    if (pn.isEmpty())
+        return;
+    if (report.StoredPointsTable.NrExists(pn))
+        return;
+    addStoredPoint(report, pn, rawField(state, pos.line, QStringLiteral("N ")),
+                   rawField(state, pos.line, QStringLiteral("E ")), rawField(state, pos.line, QStringLiteral("EL")));
+}
+
+void HandleOF(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
+{
+    if (!report.Options.CheckBoxCalcPts)
+        return;
+    struct Item {
+        const char* key;
+        const char* msgKey;
+        const char* def;
+    };
+    static const Item items[] = {
+        {"HD", "msgDistance", "Odległość"},
+        {"AZ", "msgAngleDeg", "Kąt (stopnie)"},
+        {"CE", "msgChangeElevation", "Zmiana wysokości"},
+    };
+    for (const Item& item : items) {
+        const QString value = rawField(state, pos.line, QString::fromLatin1(item.key));
+        if (value.isEmpty())
+            continue;
+        report.RpFinishTable();
+        report.RpAddLine(msg(item.msgKey, item.def) + QStringLiteral(": ") + report.RpText(value));
+    }
+}
+
+// ---- comments ----------------------------------------------------------------------------
+
+QString OffsetMethodText(const QString& commentLine)
+{
+    QString method = commentLine.mid(16);
+    ReplaceAll(method, QStringLiteral("Intersection"), msg("msgIntersection", "wcięcie liniowe"));
+    ReplaceAll(method, QStringLiteral("2 Point - Straight"), msg("msg2PointStraight", "punkt na prostej"));
+    ReplaceAll(method, QStringLiteral("2 Point - Left"), msg("msg2PointLeft", "domiar w lewo"));
+    ReplaceAll(method, QStringLiteral("2 Point - Right"), msg("msg2PointRight", "domiar w prawo"));
+    ReplaceAll(method, QStringLiteral("Distance/Angle"), msg("msgDistanceAngle", "kąt/odległość"));
+    return method;
+}
+
+namespace {
+
+void offsetMethodComment(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
+{
+    FlushPendingBase(report);
+    FlushPendingAntennaLine(report, state);
+    report.RpAddEmptyLine();
+    report.RpAddLine(report.RpBold(msg("msgPtCalcMet", "Obliczenie punktu, metoda:") + QLatin1Char(' ')
+                                   + report.RpText(OffsetMethodText(pos.line))));
+}
+
+void auxiliaryObservationComment(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
+{
+    QString line = pos.line;
+    ReplaceAll(line, QStringLiteral("--Offset GPS,PN"), QStringLiteral("EP,PN"));
+    ReadObservationFields(state, line);
+    const ReportOptions& o = report.Options;
+    const bool datum = state.job.wgs84Datum;
+    const bool blh = o.RadioButtonCoGeo || (!datum && (o.RadioButtonCoCar || o.RadioButtonCoCarD));
+    const bool geocentric = (o.RadioButtonCoCar || o.RadioButtonCoCarD) && datum;
+    const bool absolute = o.RadioButtonCoCar || !state.base.seen;
+    if (report.mode != ModeGnssOffset) {
+        report.mode = ModeGnssOffset;
+        QString hdr;
+        if (blh)
+            hdr += report.RpHdrBLH();
+        if (geocentric)
+            hdr += absolute ? report.RpHdrXYZ() : report.RpHdrDXYZ();
+        hdr += report.RpCell(QString(), 0);
+        report.RpAddLine(report.RpTableBegin() + report.RpRow(hdr));
+    }
+    const ObservationState& obs = state.obs;
+    QString row;
+    if (blh)
+        row += report.RpCellsBLH(obs.latitude, obs.longitude, obs.ellipsoidalHeight);
+    if (geocentric) {
+        double x = 0, y = 0, z = 0;
+        GeodeticToCartesian(static_cast<double>(DmsTextToDeg(obs.latitude)),
+                            static_cast<double>(DmsTextToDeg(obs.longitude)),
+                            static_cast<double>(ParseFloat(obs.ellipsoidalHeight)), x, y, z);
+        const int d = report.PrecXY();
+        if (absolute) {
+            row += report.RpCellsXYZ(FormatFixed(d, x), FormatFixed(d, y), FormatFixed(d, z));
+        } else {
+            row += report.RpCellsDXYZ(FormatFixed(d, x - state.base.geoX), FormatFixed(d, y - state.base.geoY),
+                                      FormatFixed(d, z - state.base.geoZ));
+        }
+    }
+    QString text = msg("msgAssistPt", "pomierzony punkt pomocniczy dla punktu %s");
+    text.replace(QLatin1String("%s"), report.RpText(rawField(state, line, QStringLiteral("PN"))));
+    row += report.RpCell(QStringLiteral("- ") + text, 0);
+    report.RpAddLine(report.RpRow(row));
+}
+
+void adjustmentsComment(TZidUduReport& report, const WalkPosition& pos)
+{
+    const QString& line = pos.line;
+    if (line.contains(QLatin1String(" Azi Ref North ")))
+        report.RpAddLine(msg("msgMeasAziRefNorth", "Pomierzono kąt względem północy (azymut)"));
+    if (line.contains(QLatin1String(" Azi Ref Pt "))) {
+        QString s = line;
+        ReplaceAll(s, QStringLiteral(" Azi Ref Pt "), QStringLiteral(";AziRefPt="));
+        ReplaceAll(s, QStringLiteral(" "), QStringLiteral(";"));
+        QString name;
+        GetParamValue(s, QStringLiteral("AziRefPt"), name);
+        QString text = msg("msgMeasAziRefPt", "Pomierzono kąt względem punktu %s");
+        text.replace(QLatin1String("%s"), report.RpText(name));
+        report.RpFinishTable();
+        report.RpAddLine(text);
+    }
+    if (line.contains(QLatin1String("Vertical Offset: "))) {
+        QString s = line;
+        ReplaceAll(s, QStringLiteral("Vertical Offset: "), QStringLiteral(";VertOffs="));
+        QString value;
+        GetParamValue(s, QStringLiteral("VertOffs"), value);
+        if (!value.isEmpty()) {
+            report.RpFinishTable();
+            report.RpAddLine(msg("msgVertOffs", "Różnica wysokości") + QStringLiteral(": ") + report.RpText(value));
+        }
+    }
+}
+
+} // namespace
+
+void HandleStationComment(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
+{
+    if (!report.Options.CheckBoxCalcPts)
+        return;
+    const QString& line = pos.line;
+    if (line.startsWith(QLatin1String("--Offset GPS by ")))
+        offsetMethodComment(report, state, pos);
+    else if (line.startsWith(QLatin1String("--Offset GPS,PN")))
+        auxiliaryObservationComment(report, state, pos);
+    else if (line.startsWith(QLatin1String("--Adjustments: ")))
+        adjustmentsComment(report, pos);
+}
 
 } // namespace trelvio

@@ -1,4 +1,6 @@
 #pragma once
+// Total-station setups, backsight checks, side shots, points computed on the controller and
+// the catalogue of known points that the backsight check reads.
 
 #include <QString>
 
@@ -8,8 +10,30 @@ class TZidUduReport;
 struct BodyState;
 struct WalkPosition;
 
+// Setup of the current station: filled by OC and LS (with HI), oriented by BK.
 struct StationState {
+    double x = 0;                 // station northing
+    double y = 0;                 // station easting
+    double h = 0;                 // station height
+    double sightHeight = 0;       // station height + instrument height
+    QString instrumentHeightText; // LS HI
+    QString rodHeightText;        // LS HR
+    double rodHeight = 0;
+    double fullCircle = 400;      // grads
+    long double orientation = 0;  // radians, added to a horizontal circle reading
+    bool oriented = false;        // a backsight to a known point was measured at this station
 };
+
+// Kind of a stored point, from the comment lines around it.
+enum class ComputedKind { None, Trilateration, TwoDistance, LineOffset, RectangularOffset, LineIntersection };
+
+// The computation that produced an SP record, decided by the previous working line and the
+// next raw line.
+ComputedKind ComputedPointKind(const QString& prevLine, const QString& nextLine);
+// Readable description of the measured data of a computed point, from its comment line.
+QString ComputedPointDescription(ComputedKind kind, const QString& prevLine, const QString& nextLine);
+// Method name of a "--Offset GPS by " comment, in the report's language.
+QString OffsetMethodText(const QString& commentLine);
 
 // Record handlers, called by the walk in its order of tag tests.
 void HandleStationLS(TZidUduReport& report, BodyState& state, const WalkPosition& pos);
