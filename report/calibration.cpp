@@ -89,12 +89,13 @@ void MeasurementHeader(TZidUduReport& report, const BodyState& state)
     report.RpAddLine(report.RpTableBegin() + report.RpRow(cells));
 }
 
-// This point's observation and quality records stand between its CT and the RP: read them
-// back, the quality lines always, the observation line whose position is the measured one.
+// This point's observation and quality records stand between its CT (or the RP before) and
+// this RP: read them back, the quality lines always, the observation line whose position is
+// the measured one. Lines of earlier points are never read, so each line is read at most once.
 void ReadPointRecordsAbove(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 {
     const QStringList& raw = report.RawFileSL;
-    const int stop = std::max(state.calibration.ctIndex + 1, 0);
+    const int stop = std::max(state.calibration.blockStart + 1, 0);
     for (int i = std::min(pos.index, static_cast<int>(raw.size())) - 1; i >= stop; --i) {
         const QString& line = raw[i];
         if (line.startsWith(QLatin1String("GQ,"))) {
@@ -189,7 +190,7 @@ void HandleCT(TZidUduReport&, BodyState& state, const WalkPosition& pos)
     CalibrationState& cal = state.calibration;
     if (pos.prevTag != QLatin1String("RP"))
         cal.summaryState = 0;
-    cal.ctIndex = pos.index;
+    cal.blockStart = pos.index;
     cal.pointName = Field(state, pos, "PN");
     cal.dimension = CalibrationDimension(Field(state, pos, "DM"));
     cal.hResidual = Field(state, pos, "RH");
@@ -238,6 +239,7 @@ void HandleRP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         ReadPointRecordsAbove(report, state, pos);
         MeasurementRow(report, state);
     }
+    cal.blockStart = pos.index;
     cal.dimension.clear();
 }
 

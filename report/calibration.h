@@ -16,7 +16,7 @@ struct CalibrationState {
     QString hResidual;       // CT RH
     QString vResidual;       // CT RV (empty when it marks no value)
     int summaryState = 0;    // 0: the next RP starts a new summary; 2: a summary is being collected
-    int ctIndex = -1;        // raw index of the last CT: an RP looks back no further than it
+    int blockStart = -1;     // raw index of the last CT or RP: an RP looks back no further
 
     // Adjusted coordinates find the first measured point of a name through this index of
     // sppointlist, extended as the list grows during the walk.

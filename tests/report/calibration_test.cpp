@@ -41,6 +41,23 @@ TEST(CalibrationReport, GoldenTextAndHtml)
     }
 }
 
+TEST(CalibrationReport, PositionColumnsFollowTheDatumFlag)
+{
+    const QStringList point = Lines({"CT,PN101,DM4", "EP,PN101,LA52.1530000000,LN21.0030000000,HT150.1234,GM4,TM10:15:30",
+                                     "RP,PN101,N 1,E 2,EL3"});
+    // Default options, WGS 84 datum: geocentric X, Y, Z of the observed position (GRS 80).
+    QStringList lines = GenerateLines(point);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1].left(68), QStringLiteral("Nr           Czas     Tryb   X            Y            Z            "));
+    EXPECT_EQ(lines[2].mid(29, 39), QStringLiteral("3652300.069  1402596.155  5020567.939  "));
+    // After a real datum transformation the same point shows B, L, H.
+    lines = GenerateLines(QStringList{QStringLiteral("DT,DA513")} + point);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("Nr           Czas     Tryb   B           L           H ")))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last().mid(29, 31), QStringLiteral("52.2583333  21.0083333  150.123"));
+}
+
 TEST(CalibrationReport, SummaryRestartsAtACtNotFollowingAnRp)
 {
     // No observation: only summary rows. The first summary is dropped by the CT after a comment.
