@@ -162,8 +162,7 @@ void MeasurementRow(TZidUduReport& report, BodyState& state)
 
 QString CalibrationDimension(const QString& dm)
 {
-    bool ok = false;
-    switch (dm.trimmed().toInt(&ok)) {
+    switch (dm.trimmed().toInt()) {
     case 1: return QStringLiteral("0D");
     case 2: return QStringLiteral("1D");
     case 3: return QStringLiteral("2D");
@@ -205,10 +204,9 @@ void HandleCT(TZidUduReport&, BodyState& state, const WalkPosition& pos)
         value->clear();
 }
 
-void HandleRP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
+// PDOP from HDOP and VDOP, RMS from the BL precisions, where the records gave none.
+static void ApplyQualityFallbacks(ObservationState& obs)
 {
-    CalibrationState& cal = state.calibration;
-    ObservationState& obs = state.obs;
     if (obs.pdop.isEmpty() && !obs.hdop.isEmpty() && !obs.vdop.isEmpty()) {
         const double h = static_cast<double>(ParseFloat(obs.hdop));
         const double v = static_cast<double>(ParseFloat(obs.vdop));
@@ -218,6 +216,13 @@ void HandleRP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         obs.rms1d = obs.blVertical;
     if (obs.rms2d.isEmpty())
         obs.rms2d = obs.blHorizontal;
+}
+
+void HandleRP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
+{
+    CalibrationState& cal = state.calibration;
+    ObservationState& obs = state.obs;
+    ApplyQualityFallbacks(obs);
     if (cal.summaryState != 2) {
         report.MemoCP.clear();
         cal.summaryState = 2;
@@ -237,6 +242,8 @@ void HandleRP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         MeasurementHeader(report, state);
     if (!obs.latitude.isEmpty()) {
         ReadPointRecordsAbove(report, state, pos);
+        // Reading the quality line again empties a PDOP it lacks: fall back once more.
+        ApplyQualityFallbacks(obs);
         MeasurementRow(report, state);
     }
     cal.blockStart = pos.index;

@@ -83,13 +83,18 @@ TEST(CalibrationReport, ObservationValuesComeFromThePointsOwnRecords)
         report,
         Lines({"CT,PNA,DM4", "EP,PNA,LA52.1000,LN21.1000,HT100,RH0.01,RV0.02,GM4,TM10:00:00", "GQ,PNA,PD2.0,SV20,NE7",
                "RP,PNA,N 1,E 2,EL3", "CT,PNB,DM4", "EP,PNB,LA52.2000,LN21.2000,HT101,RH0.03,RV0.04,GM4,TM10:05:00",
-               "RP,PNB,N 4,E 5,EL6"}),
+               "RP,PNB,N 4,E 5,EL6",
+               // PDOP from HDOP and VDOP when the quality line has none.
+               "CT,PNC,DM4", "EP,PNC,LA52.3000,LN21.3000,HT102,RH0.05,RV0.06,GM4,DH0.8,DV1.2,TM10:10:00",
+               "GQ,PNC,SV9", "RP,PNC,N 7,E 8,EL9"}),
         false);
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[2], QStringLiteral("A            10:00:00 Fix    52.1666667  21.1666667  100.000  7   20  2.0  "
                                        "0.010  0.020  "));
     EXPECT_EQ(lines[3], QStringLiteral("B            10:05:00 Fix    52.3333333  21.3333333  101.000  1            "
                                        "0.030  0.040  "));
+    EXPECT_EQ(lines[4], QStringLiteral("C            10:10:00 Fix    52.5000000  21.5000000  102.000  1   9   1.4  "
+                                       "0.050  0.060  "));
 }
 
 TEST(CalibrationReport, DimensionAndResidualCells)
