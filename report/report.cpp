@@ -42,7 +42,7 @@ void TZidUduReport::RpAddLine(const QString& s)
 void TZidUduReport::RpAddEmptyLine()
 {
     if (!ReportSL.isEmpty()) {
-        if (HtmlMode && mode != ModeNone)
+        if (HtmlMode && tableOpen())
             ReportSL.append(QStringLiteral("</table>"));
         ReportSL.append(HtmlMode ? QStringLiteral("<br/>") : QString());
     }
@@ -52,8 +52,10 @@ void TZidUduReport::RpAddEmptyLine()
 void TZidUduReport::RpFinishTable()
 {
     if (mode != ModeNone) {
+        const bool open = tableOpen();
         mode = ModeNone;
-        RpAddLine(RpTableEnd());
+        if (open || !HtmlMode)
+            RpAddLine(RpTableEnd());
     }
 }
 
@@ -301,7 +303,7 @@ void TZidUduReport::generateBody()
         GenerateAvCoordReport();
     if (Options.CheckBoxCtrlPtsCoord)
         GenerateCtrlPtReport();
-    if (HtmlMode && mode != ModeNone)
+    if (HtmlMode && tableOpen())
         RpAddLine(QStringLiteral("</table>"));
 }
 

@@ -87,6 +87,9 @@ public:
     void RpAddLine(const QString& s);
     void RpAddEmptyLine();
     void RpFinishTable();
+    // A table is open in every state but none and the correction-source lines, which print
+    // no table: closing one there would leave a stray "</table>".
+    bool tableOpen() const { return mode != ModeNone && mode != ModeCorrectionSource; }
 
     // Line and cell builders, in the current output style.
     QString RpTableBegin() const;
