@@ -1,0 +1,216 @@
+#include "gnss_report_fixture.h"
+
+#include "report/body_state.h"
+#include "report/gnss_points.h"
+
+using namespace trelvio;
+using trelvio::testing::GnssReportTest;
+
+namespace {
+
+struct GnssPoints : GnssReportTest {
+    // Quality line of a point: name, PDOP, RMS2D, RMS1D, satellites, report line count.
+    QStringList quality(int i) const { return report.MemoQuality.value(i).split(QLatin1Char(' ')); }
+    // The row of point name in the text report.
+    QStringList row(const QStringList& lines, const QString& name) const
+    {
+        for (const QString& l : lines)
+            if (l.startsWith(name + QLatin1Char(' ')))
+                return cells(l);
+        return {};
+    }
+};
+
+// Options that keep rows short: no WGS columns, no code.
+void plainColumns(TZidUduReport& r)
+{
+    r.Options.CheckBoxDisplayWGS = false;
+    r.Options.CheckBoxCode = false;
+}
+
+} // namespace
+
+TEST_F(GnssPoints, GoldenTextReport)
+{
+    expectGolden(run(fixture(QStringLiteral("survce_points.rw5"))), QStringLiteral("survce_points.txt"));
+}
+
+TEST_F(GnssPoints, GoldenHtmlReportEscapesRawText)
+{
+    const QStringList html = run(fixture(QStringLiteral("survce_points.rw5")), true);
+    expectGolden(html, QStringLiteral("survce_points.html"));
+    EXPECT_EQ(find(html, QStringLiteral("<gate>")), -1);
+}
+
+TEST_F(GnssPoints, SideCollectionsOfReportedPoints)
+{
+    const QStringList lines = run(fixture(QStringLiteral("survce_points.rw5")));
+    ASSERT_EQ(report.sppointlist.size(), 2u);
+    const tsppoint& p = report.sppointlist[1];
+    EXPECT_EQ(p.nr, QStringLiteral("102"));
+    EXPECT_EQ(p.kod, QStringLiteral("kerb & <gate>"));
+    EXPECT_DOUBLE_EQ(p.x, 5780125.0);
+    EXPECT_DOUBLE_EQ(p.y, 7500458.0);
+    EXPECT_DOUBLE_EQ(p.h, 86.5);
+    EXPECT_DOUBLE_EQ(p.mp, 0.01);
+    EXPECT_DOUBLE_EQ(p.mh, 0.015);
+    // RMS2D from RN/RE keeps 4 decimals in the state, PDOP from DH/DV keeps 3.
+    EXPECT_EQ(report.MemoQuality.value(1),
+              QStringLiteral("102 1.442 0.0100 0.015 21 ") + QString::number(lines.size()));
+    EXPECT_EQ(report.MemoQuality.value(0).section(QLatin1Char(' '), 0, 4), QStringLiteral("101 1.870 0.012 0.019 18"));
+}
+
+TEST_F(GnssPoints, DeletedFurtherDownIsSkippedDeletedAboveIsReported)
+{
+    plainColumns(report);
+    run({QStringLiteral("DP,PN1"), QStringLiteral("GS,PN1,N 10.0,E 20.0,EL1.0"),
+         QStringLiteral("GS,PN2,N 11.0,E 21.0,EL1.0"), QStringLiteral("DP,PN2"),
+         QStringLiteral("GS,PN2,N 12.0,E 22.0,EL1.0")});
+    ASSERT_EQ(report.sppointlist.size(), 2u);
+    EXPECT_EQ(report.sppointlist[0].nr, QStringLiteral("1"));
+    EXPECT_EQ(report.sppointlist[1].nr, QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(report.sppointlist[1].x, 12.0);   // the copy after the deletion
+}
+
+TEST_F(GnssPoints, QualityFromRecordsBeforeThePoint)
+{
+    plainColumns(report);
+    const QStringList lines = run({
+        QStringLiteral("EP,TM10:25:00.4,LA52.1,LN21.1,HT100,RN0.006,RE0.008,RV0.015,GM3,DH0.8,DV1.2"),
+        QStringLiteral("GQ,NE5,SV21"),
+        QStringLiteral("GS,PN1,N 10.0,E 20.0,EL1.0"),
+        // a second point right after: satellites and epochs stay, RMS and PDOP are gone
+        QStringLiteral("GS,PN2,N 10.0,E 20.0,EL1.0"),
+        QStringLiteral("EP,RH0.02,RV0.03,GM10"),
+        QStringLiteral("BL,HP0.5,VP0.6"),
+        QStringLiteral("CV,SV9"),
+        QStringLiteral("GQ,PD2.25,SV7,NE3"),
+        QStringLiteral("GS,PN3,N 10.0,E 20.0,EL1.0"),
+        QStringLiteral("BL,HP0.5,VP0.6"),
+        QStringLiteral("GS,PN4,N 10.0,E 20.0,EL1.0"),
+    });
+    // Nr Czas Tryb x y h E Sat PDOP Rms2D Rms1D
+    EXPECT_EQ(row(lines, QStringLiteral("1")),
+              (QStringList{"1", "10:25:00", "Float", "10.000", "20.000", "1.000", "5", "21", "1.4", "0.010", "0.015"}));
+    EXPECT_EQ(row(lines, QStringLiteral("2")),
+              (QStringList{"2", "10.000", "20.000", "1.000", "5", "21"}));
+    EXPECT_EQ(row(lines, QStringLiteral("3")),
+              (QStringList{"3", "Fix", "10.000", "20.000", "1.000", "3", "7", "2.2", "0.020", "0.030"}));
+    // BL precisions stand in for a missing RMS
+    EXPECT_EQ(row(lines, QStringLiteral("4")),
+              (QStringList{"4", "10.000", "20.000", "1.000", "3", "7", "0.500", "0.600"}));
+}
+
+TEST_F(GnssPoints, GpsWeekGivesUtcDateAndLocalTime)
+{
+    SetUtcBiasOverride(0);
+    plainColumns(report);
+    const QStringList lines = run({QStringLiteral("GQ,PD1.0,SV9,NE1,WE2000,ES0"), QStringLiteral("GS,PN1,N 1,E 2,EL3")});
+    EXPECT_EQ(lines.value(0), QStringLiteral("Data: 06-05-2018"));
+    EXPECT_EQ(row(lines, QStringLiteral("1")).value(1), QStringLiteral("00:00:00"));
+
+    SetUtcBiasOverride(-120);
+    const QStringList local = run({QStringLiteral("GQ,WE2000,ES86399.5"), QStringLiteral("GS,PN1,N 1,E 2,EL3")});
+    EXPECT_EQ(local.value(0), QStringLiteral("Data: 07-05-2018"));
+    EXPECT_EQ(row(local, QStringLiteral("1")).value(1), QStringLiteral("01:59:59"));
+}
+
+TEST_F(GnssPoints, QualityFilterLeavesPointOutAndClearsItsState)
+{
+    plainColumns(report);
+    ReportQualityFilter().maxRH = 0.02;
+    run({QStringLiteral("EP,RH0.021,RV0.01,GM4"), QStringLiteral("GQ,PD1.2,SV12,NE1"), QStringLiteral("GS,PN1,N 1,E 2,EL3"),
+         QStringLiteral("GS,PN2,N 1,E 2,EL3"), QStringLiteral("EP,RH0.020,GM4"), QStringLiteral("GS,PN3,N 1,E 2,EL3")});
+    ASSERT_EQ(report.MemoQuality.size(), 2);
+    EXPECT_EQ(quality(0).mid(0, 5), (QStringList{"2", "", "", "", "12"}));
+    EXPECT_EQ(quality(1).mid(0, 3), (QStringList{"3", "", "0.020"}));
+
+    ResetQualityFilter();
+    ReportQualityFilter().minSAT = 13;
+    ReportQualityFilter().maxPD = 3;
+    run({QStringLiteral("GQ,PD1.2,SV12,NE1"), QStringLiteral("GS,PN1,N 1,E 2,EL3"), QStringLiteral("GQ,PD3.1,SV14"),
+         QStringLiteral("GS,PN2,N 1,E 2,EL3"), QStringLiteral("GQ,PD3.0,SV13"), QStringLiteral("GS,PN3,N 1,E 2,EL3")});
+    ASSERT_EQ(report.MemoQuality.size(), 1);
+    EXPECT_EQ(quality(0).value(0), QStringLiteral("3"));
+}
+
+TEST_F(GnssPoints, CommentScanAfterThePoint)
+{
+    plainColumns(report);
+    report.Options.CheckBoxCode = true;
+    const QStringList lines = run({
+        QStringLiteral("GS,PN1,N 1,E 2,EL3,--pole"),
+        QStringLiteral("--HRMS Avg: 0.012 m"),
+        QStringLiteral("--VRMS Avg: 0.018"),
+        QStringLiteral("--STATUS: RTK Fixed"),
+        QStringLiteral("--Number of Satellites Avg: 15 (GPS+GLO)"),
+        QStringLiteral("--Readings: 12"),
+        QStringLiteral("G0,21.05.2022 09:15:30 GPS 5 sat fix"),
+        QStringLiteral("DZ,DZ0.0456"),
+        QStringLiteral("--PDOP Avg: 1.66"),
+        QStringLiteral("GS,PN2,N 1,E 2,EL3"),
+        QStringLiteral("--Fixed Readings"),
+        QStringLiteral("--NRMS: 0.003, ERMS: 0.004, SATS: 11"),
+        QStringLiteral("--,,5 odczytów"),
+        QStringLiteral("--TM08:00:01"),
+        QStringLiteral("GS,PN3,N 1,E 2,EL3"),
+        QStringLiteral("--HSDV:0.011, VSDV:0.016, STATUS:FIXED"),
+        QStringLiteral("EP,RH0.5"),
+        QStringLiteral("--HSDV:0.9"),   // belongs to the next point, never read for point 3
+    });
+    // Nr Czas Tryb x y h E Sat PDOP Rms2D Rms1D Kod
+    // the G0 time is UTC: 09:15:30 + 2 h; "RTK Fixed" is "Fix"
+    EXPECT_EQ(row(lines, QStringLiteral("1")), (QStringList{"1", "11:15:30", "Fix", "1.000", "2.000", "3.000", "12",
+                                                            "15", "1.7", "0.012", "0.018", "pole", "DZ=0.046"}));
+    // RMS2D from the north and east RMS, epochs from " odczyt"
+    EXPECT_EQ(row(lines, QStringLiteral("2")), (QStringList{"2", "08:00:01", "Fix", "1.000", "2.000", "3.000", "5",
+                                                            "11", "0.005"}));
+    EXPECT_EQ(row(lines, QStringLiteral("3")), (QStringList{"3", "Fix", "1.000", "2.000", "3.000", "5", "11", "0.011",
+                                                            "0.016"}));
+}
+
+TEST_F(GnssPoints, GeographicColumnsWhenTheDatumIsNotWgs84)
+{
+    report.Options.CheckBoxCode = false;
+    const QStringList lines = run({QStringLiteral("DT,DA513,RD6378137"),
+                                   QStringLiteral("EP,LA52.3000000,LN21.1500000,HT101.8"),
+                                   QStringLiteral("GS,PN1,N 1,E 2,EL3")});
+    const int hdr = find(lines, QStringLiteral("Pomiary GNSS"));
+    ASSERT_GE(hdr, 0);
+    const QStringList header = cells(lines.value(hdr + 1));
+    EXPECT_EQ(header.mid(0, 9), (QStringList{"Nr", "Czas", "Tryb", "B", "L", "H", "x", "y", "h"}));
+    EXPECT_FALSE(header.contains(QStringLiteral("dX")) || header.contains(QStringLiteral("X")));
+    // the recorded height belongs to the antenna (height "0" here)
+    EXPECT_EQ(row(lines, QStringLiteral("1")).mid(1, 3), (QStringList{"52.5000000", "21.2500000", "101.800"}));
+}
+
+TEST_F(GnssPoints, OptionalColumnsFollowTheirOptions)
+{
+    report.Options.CheckBoxDisplayWGS = false;
+    report.Options.CheckBoxDate = true;
+    report.Options.CheckBoxGMT = true;
+    report.Options.CheckBoxAH = true;
+    report.Options.CheckBoxDisplayElevationMask = true;
+    report.Options.RadioButtonRMS = false;
+    report.Options.SpinEditDefECount = 3;
+    const QStringList lines = run({QStringLiteral("JB,DT05-18-2022"), QStringLiteral("AH,DCROVER,MA1.555"),
+                                   QStringLiteral("RG,EM15"), QStringLiteral("EP,TM00:30:00"),
+                                   QStringLiteral("GS,PN1,N 1,E 2,EL3,--c")});
+    const int hdr = find(lines, QStringLiteral("Nr "));
+    EXPECT_EQ(cells(lines.value(hdr)), (QStringList{"Nr", "Data", "Czas", "GMT", "Tryb", "x", "y", "h", "E", "Sat",
+                                                    "PDOP", "mp", "mh", "H.ant", "EMA", "Kod"}));
+    EXPECT_EQ(cells(lines.value(hdr + 1)), (QStringList{"1", "18-05-2022", "00:30:00", "22:30:00", "1.000", "2.000",
+                                                        "3.000", "3", "1.555", "15", "c"}));
+    EXPECT_EQ(find(lines, QStringLiteral("Wysokość anteny")), -1);   // the column replaces the line
+}
+
+TEST(GnssTimeTexts, LocalAndUtc)
+{
+    SetUtcBiasOverride(-60);
+    EXPECT_EQ(LocalTimeTextToUtc(QStringLiteral("00:30:00")), QStringLiteral("23:30:00"));
+    EXPECT_EQ(UtcTimeTextToLocal(QStringLiteral("23:30:00")), QStringLiteral("00:30:00"));
+    EXPECT_EQ(LocalTimeTextToUtc(QStringLiteral("12:00")), QStringLiteral("11:00:00"));
+    EXPECT_EQ(LocalTimeTextToUtc(QStringLiteral("noon")), QString());
+    EXPECT_EQ(LocalTimeTextToUtc(QString()), QString());
+    ResetUtcBiasOverride();
+}

@@ -1,0 +1,160 @@
+#include "gnss_report_fixture.h"
+
+#include "report/raw_records.h"
+
+using namespace trelvio;
+using trelvio::testing::GnssReportTest;
+
+TEST(RawRecordFields, RecordTag)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"GS,PN7,N 5790123.456", "GS"}, {",PN1", ""},   {"JOB,NMX", "JO"}, {"--comment, text", "--"},
+        {"G0 12:00:00", "G0"},          {"A,B", "A"},   {"--", "--"},      {"X", "X"},
+    };
+    for (const auto& [line, tag] : cases)
+        EXPECT_EQ(RecordTag(QString::fromUtf8(line)), QString::fromUtf8(tag)) << line;
+}
+
+TEST(RawRecordFields, ReadRawField)
+{
+    struct Case {
+        const char* line;
+        const char* key;
+        bool fieldGenius;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"GS,PN7,N 5790123.456,E 7456789.012,EL105.330,--fence", "PN", false, "7"},
+        {"GS,PN7,N 5790123.456,E 7456789.012,EL105.330,--fence", "N ", false, "5790123.456"},
+        {"GS,PN7,N 5790123.456,E 7456789.012,EL105.330,--fence", "E ", false, "7456789.012"},
+        {"GS,PN7,N 5790123.456,E 7456789.012,EL105.330,--fence", "EL", false, "105.330"},
+        {"GS,PN7,N 5790123.456,E 7456789.012,EL105.330,--fence", "--", false, "fence"},
+        {"GS,PN7,N 5790123.456", "EL", false, ""},
+        {"GS,PN7,EL-9999", "EL", false, "0.00"},
+        {"GS,PN7,EL-999", "EL", false, "-999"},
+        {"BP,PN7,HT-9999", "HT", false, "-9999"},
+        {"GS,PN7,LA-33.5,LN-70.25", "LA", true, "-33.5"},
+        {"GS,PN7,LA-33.5,LN-70.25", "LN", true, "-70.1500000000000"},
+        {"GS,PN7,LA52.5,LN21.25", "LA", true, "52.3000000000000"},
+        {"GS,PN7,LA52.5,LN21.25", "LA", false, "52.5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadRawField(QString::fromUtf8(c.line), QString::fromUtf8(c.key), c.fieldGenius),
+                  QString::fromUtf8(c.value))
+            << c.line << " / " << c.key;
+}
+
+TEST(RawRecordFields, DmsSymbolsToDeg)
+{
+    const std::pair<const char*, long double> cases[] = {
+        {"S 12\u00b0 30' 36.0\"", -12.51L}, {"N52\u00b012'00.0\"", 52.2L}, {"  E 21 0 36 ", 21.01L},
+        {"W1\u00c2\u00b030'0", -1.5L},        {"12 30", 0},                 {"", 0},
+        {"1 2 3 4", 0},
+    };
+    for (const auto& [text, deg] : cases)
+        EXPECT_NEAR(static_cast<double>(DmsSymbolsToDeg(QString::fromUtf8(text))), static_cast<double>(deg), 1e-12)
+            << text;
+}
+
+TEST(RawRecordFields, SolutionName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"1", "User"}, {"2", "Auto"},   {"3", "Float"}, {"4", "Fix"},  {"10", "Fix"}, {"5", "Copied"},
+        {"6", "Code"}, {"7", "WASS"},   {"8", "Unk."},  {"", "Unk."}, {"x", "Unk."},
+    };
+    for (const auto& [code, name] : cases)
+        EXPECT_EQ(SolutionName(QString::fromUtf8(code)), QString::fromUtf8(name)) << code;
+}
+
+namespace {
+
+struct RawWalk : GnssReportTest {
+    void SetUp() override
+    {
+        GnssReportTest::SetUp();
+        report.Options.CheckBoxDisplayWGS = false;
+        report.Options.CheckBoxCode = false;
+    }
+    QStringList reportedNames() const
+    {
+        QStringList names;
+        for (const tsppoint& p : report.sppointlist)
+            names << p.nr;
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(RawWalk, CommentedRecordsAndDateComments)
+{
+    const QStringList lines = run({"--DT05-06-2018", "--GS,PN5,N 1,E 2,EL3", "GK,PN6,N 1,E 2,EL3", ",PN1", "JOB,NMX",
+                                   "GS", "--x"});
+    EXPECT_EQ(lines.value(0), QStringLiteral("Data: 06-05-2018"));
+    EXPECT_EQ(reportedNames(), (QStringList{"5", "6"}));
+
+    // In a Survey Pro conversion a commented record stays a comment and GK is not a point.
+    run({"--Converted .Survey to .Raw file", "--GS,PN5,N 1,E 2,EL3", "GK,PN6,N 1,E 2,EL3", "GS,PN7,N 1,E 2,EL3"});
+    EXPECT_EQ(reportedNames(), QStringList{"7"});
+}
+
+TEST_F(RawWalk, SurveyProBaseSynthesis)
+{
+    report.Options.RadioButtonCoGeo = true;
+    const QString gps = QStringLiteral(
+        "GPS,PN1,LA52.1200539439496,LN20.5958828205852,EL155.033766,BPREF,DX10.0000,DY-20.0000,DZ30.0000");
+    const QStringList tail = {gps, "--a", "--b", "G1,BP,PN1", "--c", "GS,PN1,N 1,E 2,EL3", "--d"};
+    struct Case {
+        const char* name;
+        QStringList head;
+        bool synthesized;
+    };
+    const Case cases[] = {
+        {"plain", {"--x", "--y", "--z"}, true},
+        {"offset observation above", {"--x", "--y", "--Offset GPS,PN9,LA1", "--z"}, false},
+        {"beta controller", {"--x", "--y", "--SurvCE Version 2.0 BETA"}, false},
+        {"a record above ends the upward check", {"--x", "--y", "--Offset GPS,PN9,LA1", "EE,X", "--z"}, true},
+    };
+    for (const Case& c : cases) {
+        const QStringList lines = run(c.head + tail);
+        const int t = find(lines, QStringLiteral("Stacja bazowa GNSS"));
+        EXPECT_EQ(t >= 0, c.synthesized) << c.name;
+        if (t < 0)
+            continue;
+        // the base is the observed position minus the vector, back on the ellipsoid
+        EXPECT_EQ(cells(lines.value(t + 2)).mid(0, 4), (QStringList{"REF", "52.2000000", "21.0000000", "130.000"}))
+            << c.name;
+        EXPECT_EQ(reportedNames(), QStringList{"1"}) << c.name;
+    }
+}
+
+TEST_F(RawWalk, FieldGeniusStatisticsAndTolerance)
+{
+    report.Options.RadioButtonCoGeo = true;
+    report.Options.CheckBoxDisplayWGS = true;
+    report.Options.CheckBoxReduceELH = false;
+    const QStringList lines = run({
+        "--FieldGenius 9",
+        "--GNSS Statistics, RefID=BASE1, RefLat=N52\u00b012'00.0\", RefLon=E21\u00b000'36.0\", RefHgt=130.0",
+        "EP,LA52.5,LN21.25,HT100.0",
+        // the same reference again is no new base
+        "--GNSS Statistics, Obs=10, RefID=BASE1, RefLat=N52\u00b012'00.0\", RefLon=E21\u00b000'36.0\", SVMin=9, "
+        "Solution=Fixed",
+        "GS,PN1,N 1,E 2,EL3",
+        "--GNSS Tolerance: Obs=5, SVs=7",
+        "GQ,PD1.5",
+        "GS,PN2,N 1,E 2,EL3",
+    });
+    const int t = find(lines, QStringLiteral("Stacja bazowa GNSS"));
+    ASSERT_GE(t, 0);
+    EXPECT_EQ(cells(lines.value(t + 2)).mid(0, 4), (QStringList{"BASE1", "52.2000000", "21.0100000", "130.000"}));
+    const int hdr = find(lines, QStringLiteral("Pomiary GNSS"));
+    // Nr Tryb B L H X... : decimal degrees of FieldGenius read as angles, heights of the ground point
+    // (antenna "0"); the statistics give epochs, satellites and the solution
+    const QStringList p1 = cells(lines.value(hdr + 2));
+    EXPECT_EQ(p1.mid(0, 5), (QStringList{"1", "Fixed", "52.5000000", "21.2500000", "100.000"}));
+    EXPECT_EQ(p1.mid(p1.size() - 3, 3), (QStringList{"3.000", "10", "9"}));
+    // the GQ leaves no epochs and satellites: the tolerance values stand in
+    const QStringList p2 = cells(lines.value(hdr + 3));
+    EXPECT_EQ(p2.mid(p2.size() - 3, 3), (QStringList{"5", "7", "1.5"}));
+}
