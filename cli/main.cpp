@@ -1,6 +1,8 @@
 // trelvio-cli: the headless front end of the report engine.
 
 #include "cli/convert.h"
+#include "cli/export.h"
+#include "cli/qc.h"
 #include "cli/report_command.h"
 #include "common/language.h"
 #include "common/settings.h"
@@ -29,6 +31,8 @@ const CommandEntry kCommands[] = {
      "report RAW [--html] [--settings INI] [--set NAME=VALUE]... [--template-slot N | --template FILE]\n"
      "                 [--loc FILE] [--catalogue FILE] [--antenna-table CSV] [-o OUT]"},
     {"convert", RunConvert, "convert RAW"},
+    {"qc", RunQc, "qc RAW [--rms2d V] [--rms1d V] [--pdop V] [--sats N] [--drop-failing] [report options]"},
+    {"export", RunExport, "export points|bases|vectors|kml RAW -o OUT [--layout 1..5] [report options]"},
 };
 
 void printHelp(QTextStream& out)

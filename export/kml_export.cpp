@@ -4,6 +4,9 @@
 #include "common/language.h"
 #include "common/numbers.h"
 #include "common/text.h"
+#include "common/workflow.h"
+#include "geodesy/coordinate_systems.h"
+#include "geodesy/projections.h"
 
 #include <exception>
 
@@ -133,6 +136,28 @@ QStringList KmlDocumentLines(const TZidUduReport& report, const QString& documen
     out << folders;
     out << indent(2) + QStringLiteral("</Document>") << QStringLiteral("</kml>");
     return out;
+}
+
+bool ExportKML(const TZidUduReport& report, const QString& KmlPath, QString* error)
+{
+    const QString cs = report.RecognizedCS;
+    if (cs.isEmpty() || cs == QLatin1String("*"))
+        return false;
+    try {
+        if (!SelectSourceSystem(cs, true) || !SelectTargetSystem(QStringLiteral("1992"), false))
+            return false;
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromLocal8Bit(e.what());
+        return false;
+    }
+    const KmlPointConverter convert = [](double x, double y, double& lat, double& lon) {
+        TransformCoordinates(x, y);
+        lat = Geodesy().LastLatitude;
+        lon = Geodesy().LastLongitude;
+    };
+    const QStringList lines = KmlDocumentLines(report, FileNameNoExt(Workflow().RawFilePath), convert);
+    return WriteTextLines(KmlPath, lines, TextEncoding::Utf8, QStringLiteral("\r\n"), error);
 }
 
 } // namespace trelvio
