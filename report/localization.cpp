@@ -297,8 +297,10 @@ QString geocentricCells(const TZidUduReport& report, const LocPoint& p)
 // body chose; else the user picks one.
 void locateLocFile(TZidUduReport& report, const BodyState& state)
 {
-    if (isFile(state.paths.inf)) {
-        const QString name = InfLocName(readLines(state.paths.inf));
+    QStringList infLines;
+    // The ".inf" file only points the way: when it can't be read the user is asked instead.
+    if (isFile(state.paths.inf) && ReadTextLines(state.paths.inf, infLines)) {
+        const QString name = InfLocName(infLines);
         QString fileName = name.mid(std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/'))) + 1);
         const QString candidate = QFileInfo(state.paths.sys).absolutePath() + QLatin1Char('/') + fileName;
         if (!fileName.isEmpty() && isFile(candidate))

@@ -5,6 +5,8 @@
 #include "report/localization.h"
 #include "report/report.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -84,6 +86,14 @@ TEST(LocalizationReport, TableWithResidualsOfOurFits)
     EXPECT_EQ(html[html.size() - 2],
               QStringLiteral("<tr><td>P6</td><td>2D</td><td>3657233.852</td><td>1403990.399</td><td>5016614.113</td>"
                              "<td>5800000.000</td><td>7400000.000</td><td>121.000</td><td>0.000</td><td>n.d.</td></tr>"));
+
+    // Latitude and longitude of the file are decimal degrees in the B, L columns too.
+    report.Options.RadioButtonCoGeo = true;
+    report.Options.RadioButtonCoCarD = false;
+    const QStringList geo = generate(report, locPath("job.rw5"));
+    ASSERT_GE(geo.size(), 3);
+    EXPECT_EQ(geo[1], QStringLiteral("Nr           Typ  B           L           H        x            y            h        o.poz.  o.pion."));
+    EXPECT_EQ(geo[2], QStringLiteral("P1           3D   52.2000000  21.0000000  160.850  5799990.000  7399930.000  129.850  0.000   0.010"));
 }
 
 TEST(LocalizationFits, HorizontalResidualsOfAPerturbedSquare)
@@ -258,6 +268,27 @@ TEST(LocalizationReport, AsksForTheLocFileWhenMissing)
     report.Options.CheckBoxUseLOC = false;
     EXPECT_TRUE(generate(report, raw).isEmpty());
     EXPECT_EQ(prompts.asked, 2);
+}
+
+// The command line answers the file question with --loc, and cancels it without.
+TEST(LocalizationReport, CommandLineLocOption)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString raw = dir.filePath(QStringLiteral("job.rw5"));
+    ASSERT_TRUE(QFile::copy(locPath("job.rw5"), raw));
+    ASSERT_TRUE(QFile::copy(locPath("job.sys"), dir.filePath(QStringLiteral("job.sys"))));
+    auto run = [&](const QStringList& extra) {
+        QProcess p;
+        p.start(QStringLiteral(TRELVIO_CLI_PATH), QStringList{QStringLiteral("report"), raw} + extra);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString with = run({QStringLiteral("--loc"), locPath("site.loc")});
+    const QStringList expected = fixtureLines("job.txt");
+    EXPECT_TRUE(with.contains(expected.join(QLatin1Char('\n')))) << with.toStdString();
+    EXPECT_FALSE(run({}).contains(expected.first()));
 }
 
 } // namespace
