@@ -134,3 +134,36 @@ TEST_F(ExportFixture, UsageAndOutputErrors)
               3);
     EXPECT_TRUE(err.contains(QStringLiteral("/nonexistent-dir/p.txt"))) << err.toStdString();
 }
+
+// R1 and R1b (0.028 apart in space) are averaged: exported once, as R1 at the mean, with
+// the mean errors; X stays as measured.
+TEST_F(ExportFixture, AveragedPointsAreExportedOnceUnderTheFirstName)
+{
+    QString err;
+    const QString raw = QStringLiteral(TRELVIO_TEST_DATA "/export/repeated.rw5");
+    ASSERT_EQ(runCli({QStringLiteral("export"), QStringLiteral("points"), raw, QStringLiteral("-o"), out("r.txt"),
+                      QStringLiteral("--layout"), QStringLiteral("4"), QStringLiteral("--set"),
+                      QStringLiteral("CheckBoxAvCoord=1")},
+                     &err),
+              0)
+        << err.toStdString();
+    EXPECT_EQ(readAll(out("r.txt")), QByteArray("R1 5790100.010 7456700.000 105.010 0.0150 0.0200 mark\r\n"
+                                                "X 5790200.000 7456800.000 106.000 0.0200 0.0200 \r\n"));
+}
+
+TEST(AveragedReportEndToEnd, TableClosesTheBody)
+{
+    ResetWorkflow();
+    TZidUduReport report;
+    const QString raw = QStringLiteral(TRELVIO_TEST_DATA "/export/repeated.rw5");
+    ASSERT_TRUE(ReadTextLines(raw, report.RawFileSL));
+    Workflow().RawFilePath = raw;
+    report.Options.CheckBoxAvCoord = true;
+    report.GenerateReport();
+    const QStringList tail = report.ReportSL.mid(report.ReportSL.size() - 7);
+    EXPECT_EQ(tail, (QStringList{QString(), QStringLiteral("Wykaz uśrednionych współrzędnych płaskich i wysokości"), QString(),
+                                 QStringLiteral("Nr           x            y            h        odch.x odch.y o.poz. odch.h"),
+                                 QStringLiteral("R1           5790100.000  7456700.000  105.000  -0.010  0.000  0.010 -0.010 "),
+                                 QStringLiteral("R1b          5790100.020  7456700.000  105.020   0.010  0.000  0.010  0.010 "),
+                                 QStringLiteral("R1           5790100.010  7456700.000  105.010   (punkt uśredniony)")}));
+}
