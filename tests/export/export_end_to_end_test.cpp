@@ -133,6 +133,13 @@ TEST_F(ExportFixture, UsageAndOutputErrors)
                      &err),
               3);
     EXPECT_TRUE(err.contains(QStringLiteral("/nonexistent-dir/p.txt"))) << err.toStdString();
+
+    // Without a base no vector is made, so no system is recognised: no KML, a message naming
+    // the raw file.
+    const QString noBase = QStringLiteral(TRELVIO_TEST_DATA "/export/no_base.rw5");
+    EXPECT_EQ(runCli({QStringLiteral("export"), QStringLiteral("kml"), noBase, QStringLiteral("-o"), out("n.kml")}, &err), 3);
+    EXPECT_TRUE(err.contains(noBase)) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(out("n.kml")));
 }
 
 // R1 and R1b (0.028 apart in space) are averaged: exported once, as R1 at the mean, with
