@@ -66,17 +66,41 @@ QString SysRecord::token(int n) const
     return n >= 1 && n <= fields.size() ? fields[n - 1] : QString();
 }
 
+namespace {
+
+QStringList sysFields(const QString& text, unsigned char flags)
+{
+    QStringList fields = SplitTokens(text, flags, 1001);
+    for (QString& f : fields)
+        f = f.trimmed();
+    return fields;
+}
+
+bool flagsInPlace(const QStringList& fields)
+{
+    auto flag = [&](int n) {
+        return n <= fields.size() && (fields[n - 1] == QLatin1String("Y") || fields[n - 1] == QLatin1String("N"));
+    };
+    return flag(9) && flag(10);
+}
+
+} // namespace
+
 std::vector<SysRecord> ParseSysLines(const QStringList& lines)
 {
     std::vector<SysRecord> records;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        // Fields keep their places: an empty field between two commas is an absent value,
-        // not a reason to read the next field in its stead.
         const QString text = ReplacedAll(lines[i], QStringLiteral(","), QStringLiteral("\n"));
+        // Fields keep their places: an empty field between two commas is an absent value,
+        // not a reason to read the next field in its stead. Only when that leaves the use
+        // flags out of place while the closed-up reading finds them are empty fields dropped.
         SysRecord r;
-        r.fields = SplitTokens(text, TokBlankIsChar | TokKeepEmpty, 1001);
-        for (QString& f : r.fields)
-            f = f.trimmed();
+        r.fields = sysFields(text, TokBlankIsChar | TokKeepEmpty);
+        if (!flagsInPlace(r.fields)) {
+            QStringList closed = sysFields(text, TokBlankIsChar);
+            if (flagsInPlace(closed))
+                r.fields = closed;
+        }
         bool blank = true;
         for (const QString& f : std::as_const(r.fields))
             blank = blank && f.isEmpty();

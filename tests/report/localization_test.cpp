@@ -180,8 +180,15 @@ TEST(LocalizationReaders, SysFieldsKeepTheirPlaces)
         QStringLiteral("2000.000,1000.000,,7399930.000,5799990.000,129.850,0,0,Y,Y,P1"),
         QStringLiteral(""),
         QStringLiteral(" 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , Y , N , P 2 "),
+        // A field too many, left empty: the flags stand in place only in the closed-up reading.
+        QStringLiteral("1,2,3,4,5,6,7,,8,Y,Y,P3"),
+        QStringLiteral("1,2,3,4,5,6,Y,Y,P4"),
     });
-    ASSERT_EQ(records.size(), 2u);   // the blank line is no record
+    ASSERT_EQ(records.size(), 4u);   // the blank line is no record
+    EXPECT_EQ(records[2].name(), QStringLiteral("P3"));
+    EXPECT_TRUE(records[2].horizontal());
+    EXPECT_EQ(records[3].name(), QString());
+    EXPECT_FALSE(records[3].horizontal());
     EXPECT_EQ(records[0].token(3), QString());
     EXPECT_EQ(records[0].token(4), QStringLiteral("7399930.000"));
     EXPECT_EQ(records[0].name(), QStringLiteral("P1"));
