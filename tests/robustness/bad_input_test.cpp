@@ -1,0 +1,235 @@
+// Hostile inputs through the command line: every file gives a report or a one-line error that
+// names it, never a crash, and no input file is touched.
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace {
+
+const QString kBad = QStringLiteral(TRELVIO_TEST_DATA "/bad");
+
+struct CliRun {
+    int code = -1;
+    bool crashed = false;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun runCli(const QStringList& args, const QString& configHome, int timeoutMs = 120000)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TRELVIO_CLI_PATH), args);
+    const bool finished = p.waitForFinished(timeoutMs);
+    if (!finished)
+        p.kill();
+    p.waitForFinished();
+    return {p.exitCode(), !finished || p.exitStatus() != QProcess::NormalExit, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Hash of every file in the folder, by name.
+std::map<QString, QByteArray> folderHashes(const QString& folder)
+{
+    std::map<QString, QByteArray> hashes;
+    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files))
+        hashes[fi.fileName()] = QCryptographicHash::hash(readAll(fi.filePath()), QCryptographicHash::Sha256);
+    return hashes;
+}
+
+class BadInputTest : public ::testing::Test {
+protected:
+    // Copies a corpus file and its companions (same base name) into the work folder.
+    QString stage(const QString& fileName)
+    {
+        const QString base = QFileInfo(fileName).completeBaseName();
+        for (const QFileInfo& fi : QDir(kBad).entryInfoList({base + QStringLiteral(".*")}, QDir::Files))
+            QFile::copy(fi.filePath(), work.filePath(fi.fileName()));
+        return work.filePath(fileName);
+    }
+
+    // The file's report in text or HTML style; checks the outcome rule and that no input
+    // file changed.
+    CliRun report(const QString& path, bool html = false)
+    {
+        const auto before = folderHashes(work.path());
+        QStringList args{QStringLiteral("report"), path};
+        if (html)
+            args << QStringLiteral("--html");
+        const CliRun r = runCli(args, cfg.path());
+        EXPECT_FALSE(r.crashed) << path.toStdString() << "\n" << r.err.toStdString();
+        const QString err = QString::fromUtf8(r.err).trimmed();
+        if (r.code == 0) {
+            EXPECT_FALSE(r.out.isEmpty()) << path.toStdString();
+            // Warnings (a conversion given up) are one line naming the file, too.
+            if (!err.isEmpty()) {
+                EXPECT_FALSE(err.contains(QLatin1Char('\n'))) << err.toStdString();
+                EXPECT_TRUE(err.contains(QFileInfo(path).fileName())) << err.toStdString();
+            }
+        } else {
+            EXPECT_EQ(r.code, 3) << path.toStdString() << "\n" << r.err.toStdString();
+            EXPECT_FALSE(err.isEmpty());
+            EXPECT_FALSE(err.contains(QLatin1Char('\n'))) << err.toStdString();
+            EXPECT_TRUE(err.contains(QFileInfo(path).fileName())) << err.toStdString();
+        }
+        EXPECT_EQ(folderHashes(work.path()), before) << "an input file changed: " << path.toStdString();
+        return r;
+    }
+
+    QTemporaryDir work;
+    QTemporaryDir cfg;
+};
+
+// Every file of the corpus, in both styles: the outcome rule, with what each one must show.
+TEST_F(BadInputTest, EveryCorpusFileGivesAReportAndStaysUnchanged)
+{
+    struct Case {
+        const char* file;
+        int exitCode;
+        std::vector<const char*> textMustContain;
+    };
+    const std::vector<Case> cases = {
+        {"empty.rw5", 0, {"RAPORT Z POMIARÓW GNSS"}},
+        {"bom_only.rw5", 0, {"RAPORT Z POMIARÓW GNSS"}},
+        // NULs inside a name and a number: the name keeps them, the number reads around them.
+        {"nul_bytes.rw5", 0, {"5787390.954  7500767.714  110.233", "granica"}},
+        {"cr_only.rw5", 0, {"101          09:15:02 Fix", "granica"}},
+        // Not valid UTF-8 as a whole, so the file reads as windows-1250.
+        {"mixed_encoding.rw5", 0, {"Łódź żółw"}},
+        {"huge_numbers.rw5", 0, {"Nazwa projektu: BAD"}},
+        // The cut second record is dropped: point 102 keeps its raw coordinates.
+        {"cut_record.rw5", 0,
+         {"101          09:15:02 Fix    -579.713   254.156    349.938    5787000.500  7500000.250  100.125",
+          "102                                                           5787403.318  7500782.896  110.326"}},
+        // 103 bytes hold no header, hence no record.
+        {"short_header.rw5", 0, {"101          09:15:02 Fix    -579.713   254.156    349.938    5787390.954  7500767.714  110.233"}},
+        {"crd_nan.rw5", 0, {"granica"}},
+        // Without its "Localization Points" record the file is read from its start.
+        {"no_loc_points.rw5", 0, {"P1           2D", "P2           ", "P3           "}},
+        {"bad_date.raw", 0, {"RAPORT Z POMIARÓW GNSS"}},
+        {"wide.csv", 0, {"P1           10:23:05 Fix"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = stage(QString::fromUtf8(c.file));
+        const CliRun text = report(path);
+        EXPECT_EQ(text.code, c.exitCode) << text.err.toStdString();
+        const QString out = QString::fromUtf8(text.out);
+        for (const char* s : c.textMustContain)
+            EXPECT_TRUE(out.contains(QString::fromUtf8(s))) << s << "\n" << out.toStdString();
+        const CliRun html = report(path, true);
+        EXPECT_EQ(html.code, c.exitCode) << html.err.toStdString();
+        EXPECT_TRUE(html.out.startsWith("<html>")) << html.out.left(200).toStdString();
+    }
+}
+
+// A BOM alone is an empty file; CR alone ends lines as LF does.
+TEST_F(BadInputTest, BomOnlyReadsAsEmptyAndCrOnlyAsLf)
+{
+    EXPECT_EQ(report(stage(QStringLiteral("bom_only.rw5"))).out, report(stage(QStringLiteral("empty.rw5"))).out);
+
+    const QString cr = stage(QStringLiteral("cr_only.rw5"));
+    QByteArray lf = readAll(cr);
+    lf.replace('\r', '\n');
+    const QString lfPath = work.filePath(QStringLiteral("cr_as_lf.rw5"));
+    writeFile(lfPath, lf);
+    const CliRun a = report(cr), b = report(lfPath);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_TRUE(a.out.contains("granica"));
+}
+
+// The X-PAD job with an impossible date is read as plain raw lines, with a warning naming it.
+TEST_F(BadInputTest, XpadImpossibleDateFallsBackToRawLinesWithAWarning)
+{
+    const CliRun r = report(stage(QStringLiteral("bad_date.raw")));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.err.contains("bad_date.raw:5:")) << r.err.toStdString();
+    // Plain lines: no record of the job reaches the report ("JOB" has the tag "JO").
+    EXPECT_FALSE(r.out.contains("Krakow"));
+}
+
+// A missing or unreadable raw file: exit 3 and one line naming it.
+TEST_F(BadInputTest, MissingAndUnreadableFilesGiveOneLineNamingThem)
+{
+    report(work.filePath(QStringLiteral("absent.rw5")));
+    const QString folder = work.filePath(QStringLiteral("folder.rw5"));
+    QDir().mkpath(folder);
+    const CliRun r = report(folder);
+    EXPECT_EQ(r.code, 3);
+}
+
+// Ten megabytes on one line: a description, and a line without any separator.
+TEST_F(BadInputTest, TenMegabyteSingleLine)
+{
+    const QByteArray big(10 * 1024 * 1024, 'x');
+    const QString described = work.filePath(QStringLiteral("long_description.rw5"));
+    writeFile(described, "GS,PN1,N 5787390.954,E 7500767.714,EL110.233,--" + big + "\n");
+    const CliRun a = report(described);
+    EXPECT_EQ(a.code, 0);
+    EXPECT_TRUE(a.out.contains("5787390.954  7500767.714  110.233"));
+    EXPECT_TRUE(a.out.contains(big.left(1000)));
+
+    const QString bare = work.filePath(QStringLiteral("one_line.rw5"));
+    writeFile(bare, big);
+    EXPECT_EQ(report(bare).code, 0);
+    const QString csv = work.filePath(QStringLiteral("one_line.csv"));
+    writeFile(csv, QByteArray(10 * 1024 * 1024, ','));
+    EXPECT_EQ(report(csv).code, 0);
+}
+
+// Two thousand horizontal points, twice the room of the original fit: all of them take part,
+// so points related by an exact similarity all fit to 0.000.
+TEST_F(BadInputTest, TwoThousandHorizontalLocalizationPointsAllTakePart)
+{
+    QByteArray sys = "Source E,Source N,Source H,Target E,Target N,Target H,,,Hor,Ver,Name\n";
+    for (int i = 0; i < 2000; ++i) {
+        const double a = 1000 + (i % 50) * 37.0, b = 2000 + (i / 50) * 41.0;   // source N, E
+        const double c = 5000 + 0.8 * a - 0.6 * b, d = 6000 + 0.6 * a + 0.8 * b; // target N, E
+        sys += QStringLiteral("%1,%2,100.0,%3,%4,101.0,,,Y,N,P%5\n")
+                   .arg(b, 0, 'f', 4).arg(a, 0, 'f', 4).arg(d, 0, 'f', 4).arg(c, 0, 'f', 4).arg(i + 1)
+                   .toLatin1();
+    }
+    const QString raw = work.filePath(QStringLiteral("many.rw5"));
+    writeFile(raw, "GS,PN1,N 5787390.954,E 7500767.714,EL110.233,--a\n");
+    writeFile(work.filePath(QStringLiteral("many.sys")), sys);
+    writeFile(work.filePath(QStringLiteral("many.inf")), "loc_name_rtk=many.loc\n");
+    writeFile(work.filePath(QStringLiteral("many.loc")), "<record id=\"Localization Points\">\n</record>\n");
+    const CliRun r = report(raw);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QList<QByteArray> lines = r.out.split('\n');
+    int rows = 0, fitted = 0;
+    for (const QByteArray& line : lines) {
+        if (!line.startsWith('P') || line.startsWith("Pomiary"))
+            continue;
+        ++rows;
+        fitted += line.trimmed().endsWith("0.000   n.d.") ? 1 : 0;
+    }
+    EXPECT_EQ(rows, 2000);
+    EXPECT_EQ(fitted, 2000);
+    EXPECT_TRUE(r.out.contains("P2000        "));
+}
+
+} // namespace
