@@ -76,14 +76,6 @@ QStringList sysFields(const QString& text, unsigned char flags)
     return fields;
 }
 
-bool flagsInPlace(const QStringList& fields)
-{
-    auto flag = [&](int n) {
-        return n <= fields.size() && (fields[n - 1] == QLatin1String("Y") || fields[n - 1] == QLatin1String("N"));
-    };
-    return flag(9) && flag(10);
-}
-
 } // namespace
 
 std::vector<SysRecord> ParseSysLines(const QStringList& lines)
@@ -91,16 +83,10 @@ std::vector<SysRecord> ParseSysLines(const QStringList& lines)
     std::vector<SysRecord> records;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString text = ReplacedAll(lines[i], QStringLiteral(","), QStringLiteral("\n"));
-        // Fields keep their places: an empty field between two commas is an absent value,
-        // not a reason to read the next field in its stead. Only when that leaves the use
-        // flags out of place while the closed-up reading finds them are empty fields dropped.
+        // Empty fields are skipped and do not count, so the fields after one move up a
+        // place: the token numbers refer to the fields the controller fills.
         SysRecord r;
-        r.fields = sysFields(text, TokBlankIsChar | TokKeepEmpty);
-        if (!flagsInPlace(r.fields)) {
-            QStringList closed = sysFields(text, TokBlankIsChar);
-            if (flagsInPlace(closed))
-                r.fields = closed;
-        }
+        r.fields = sysFields(text, TokBlankIsChar);
         bool blank = true;
         for (const QString& f : std::as_const(r.fields))
             blank = blank && f.isEmpty();

@@ -173,30 +173,31 @@ TEST(LocalizationFits, ManyHorizontalPointsAllTakePart)
     EXPECT_GT(fit.residual(records[0]), 0.0L);
 }
 
-TEST(LocalizationReaders, SysFieldsKeepTheirPlaces)
+TEST(LocalizationReaders, EmptySysFieldsShiftTheTokensAfterThem)
 {
     const std::vector<SysRecord> records = ParseSysLines({
         QStringLiteral("header"),
         QStringLiteral("2000.000,1000.000,,7399930.000,5799990.000,129.850,0,0,Y,Y,P1"),
         QStringLiteral(""),
         QStringLiteral(" 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , Y , N , P 2 "),
-        // A field too many, left empty: the flags stand in place only in the closed-up reading.
         QStringLiteral("1,2,3,4,5,6,7,,8,Y,Y,P3"),
-        QStringLiteral("1,2,3,4,5,6,Y,Y,P4"),
     });
-    ASSERT_EQ(records.size(), 4u);   // the blank line is no record
-    EXPECT_EQ(records[2].name(), QStringLiteral("P3"));
-    EXPECT_TRUE(records[2].horizontal());
-    EXPECT_EQ(records[3].name(), QString());
-    EXPECT_FALSE(records[3].horizontal());
-    EXPECT_EQ(records[0].token(3), QString());
-    EXPECT_EQ(records[0].token(4), QStringLiteral("7399930.000"));
-    EXPECT_EQ(records[0].name(), QStringLiteral("P1"));
+    ASSERT_EQ(records.size(), 3u);   // the blank line is no record
+    // The empty third field is skipped: the target easting is read as token 3, and the
+    // use flags and the name move up a place.
+    EXPECT_EQ(records[0].token(3), QStringLiteral("7399930.000"));
+    EXPECT_EQ(records[0].token(9), QStringLiteral("Y"));
     EXPECT_TRUE(records[0].horizontal());
+    EXPECT_FALSE(records[0].vertical());   // token 10 is "P1"
+    EXPECT_EQ(records[0].name(), QString());
     EXPECT_TRUE(records[1].horizontal());
     EXPECT_FALSE(records[1].vertical());
     EXPECT_EQ(records[1].name(), QStringLiteral("P 2"));
     EXPECT_EQ(records[1].token(12), QString());
+    EXPECT_EQ(records[2].token(8), QStringLiteral("8"));
+    EXPECT_TRUE(records[2].horizontal());
+    EXPECT_TRUE(records[2].vertical());
+    EXPECT_EQ(records[2].name(), QStringLiteral("P3"));
 }
 
 TEST(LocalizationReaders, LocPointsInFileOrder)
