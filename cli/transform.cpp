@@ -102,7 +102,7 @@ bool ConvertStream(QTextStream& in, QTextStream& out, QTextStream& err)
         if (error.isEmpty() && Convert(fields[0], fields[1], result, error)) {
             out << result << '\n';
         } else {
-            err << "transform: line " << number << ": " << error << '\n';
+            err << "trelvio-cli: transform: standard input, line " << number << ": " << error << '\n';
             allRead = false;
         }
     }
@@ -116,7 +116,7 @@ int RunTransform(const QStringList& args, QTextStream& in, QTextStream& out, QTe
     QString error;
     const std::optional<TransformOptions> options = ParseOptions(args, error);
     if (!options) {
-        err << "transform: " << error << " (" << kUsage << ")\n";
+        err << "trelvio-cli: transform: " << error << " (" << kUsage << ")\n";
         err.flush();
         return kExitUsage;
     }
@@ -130,7 +130,7 @@ int RunTransform(const QStringList& args, QTextStream& in, QTextStream& out, QTe
     for (const auto& [name, select] : {std::pair{options->from, &SelectSourceSystem},
                                        std::pair{options->to, &SelectTargetSystem}}) {
         if (!select(name, options->correction1965)) {
-            err << "transform: unknown coordinate system \"" << name << "\"\n";
+            err << "trelvio-cli: transform: unknown coordinate system \"" << name << "\"\n";
             err.flush();
             return kExitUsage;
         }
@@ -139,7 +139,7 @@ int RunTransform(const QStringList& args, QTextStream& in, QTextStream& out, QTe
     if (state.Source.Apply1965Correction || state.Target.Apply1965Correction) {
         Current1965Table();
         if (!state.Poly1965Warning.isEmpty())
-            err << "transform: warning: " << state.Poly1965Warning << '\n';
+            err << "trelvio-cli: transform: warning: " << state.Poly1965Warning << '\n';
     }
     bool ok = true;
     if (options->coordinates.size() == 2) {
@@ -148,14 +148,14 @@ int RunTransform(const QStringList& args, QTextStream& in, QTextStream& out, QTe
         if (ok)
             out << result << '\n';
         else
-            err << "transform: " << error << '\n';
+            err << "trelvio-cli: transform: " << error << '\n';
     } else {
         ok = ConvertStream(in, out, err);
     }
     out.flush();
     err.flush();
     if (out.status() != QTextStream::Ok) {
-        err << "transform: the results could not be written\n";
+        err << "trelvio-cli: transform: the results could not be written\n";
         err.flush();
         return kExitInputOutput;
     }

@@ -196,3 +196,91 @@ TEST(Geocentric, NonFiniteInputEnds)
     const GeodeticPoint pole = CartesianToGeodetic(s, CartesianPoint{0, 0, 6356752.3141});
     EXPECT_NEAR(double(pole.latitude), 90, 1e-9);
 }
+
+// Across datum families against cs2cs with PROJ's own operations, whose Helmert parameters are
+// rounded more coarsely than ours (hence 0.1 m):
+//   echo "X Y" | cs2cs -d 4 EPSG:3330 EPSG:2180    (1942/18 -> 1992)
+//   echo "X Y" | cs2cs -d 4 EPSG:2180 EPSG:2175    (1992 -> 1965/5; PROJ takes ETRF2000-PL as ETRS89)
+// A missing or misdirected shift is off by tens of metres.
+TEST_F(GeodesyTest, DatumPathsAgreeWithCs2cs)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+        double x, y, xRef, yRef;
+    };
+    const Case cases[] = {
+        {"1942/18", "1992", 5800000, 6500000, 496275.4321, 431749.0133},
+        {"1942/18", "1992", 5550000, 6420000, 247530.3515, 348404.2242},
+        {"1942/18", "1992", 6050000, 6580000, 744951.1472, 515185.7043},
+        {"1992 ETRF89", "1965/5", 250000, 450000, 853899.9466, 190069.9250},
+        {"1992 ETRF89", "1965/5", 300000, 520000, 903973.4562, 260090.2245},
+        {"1992", "1965/5", 200000, 380000, 803826.9462, 120049.7984},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SelectSourceSystem(c.from, false));
+        ASSERT_TRUE(SelectTargetSystem(c.to, false));
+        double x = c.x, y = c.y;
+        EXPECT_TRUE(TransformCoordinates(x, y));
+        EXPECT_NEAR(x, c.xRef, 0.1) << c.from << " -> " << c.to;
+        EXPECT_NEAR(y, c.yRef, 0.1) << c.from << " -> " << c.to;
+    }
+}
+
+// ETRF89 and ETRF2000 differ by a few centimetres; the two shifts undo each other.
+TEST_F(GeodesyTest, Etrf89ToEtrf2000IsAFewCentimetres)
+{
+    ASSERT_TRUE(SelectSourceSystem("2000/6 ETRF89", false));
+    ASSERT_TRUE(SelectTargetSystem("2000/6", false));
+    double x = 5800000, y = 6520000;
+    TransformCoordinates(x, y);
+    const double moved = std::hypot(x - 5800000, y - 6520000);
+    EXPECT_GT(moved, 0.01);
+    EXPECT_LT(moved, 0.10);
+    ASSERT_TRUE(SelectSourceSystem("2000/6", false));
+    ASSERT_TRUE(SelectTargetSystem("2000/6 ETRF89", false));
+    TransformCoordinates(x, y);
+    EXPECT_NEAR(x, 5800000, 1e-4);
+    EXPECT_NEAR(y, 6520000, 1e-4);
+}
+
+TEST(DatumShift, ForthAndBackReturnsThePoint)
+{
+    const CartesianPoint p{3664940.5, 1409153.6, 5009571.2};
+    struct Case {
+        std::int32_t from, to;
+        double tolerance;  // the published parameter sets of the two directions are separate
+    };
+    for (const Case c : {Case{0, 1, 1e-4}, Case{1, 0, 1e-4}, Case{0, 2, 5e-3}, Case{2, 0, 5e-3},
+                         Case{1, 2, 5e-3}, Case{2, 1, 5e-3}}) {
+        const CartesianPoint shifted = ShiftDatum(p, c.from, c.to);
+        const CartesianPoint back = ShiftDatum(shifted, c.to, c.from);
+        EXPECT_NEAR(double(back.X), double(p.X), c.tolerance) << c.from << "->" << c.to;
+        EXPECT_NEAR(double(back.Y), double(p.Y), c.tolerance) << c.from << "->" << c.to;
+        EXPECT_NEAR(double(back.Z), double(p.Z), c.tolerance) << c.from << "->" << c.to;
+        const double size = std::hypot(double(shifted.X - p.X), double(shifted.Y - p.Y),
+                                       double(shifted.Z - p.Z));
+        const bool to1942 = c.from == 2 || c.to == 2;
+        EXPECT_GT(size, to1942 ? 100.0 : 0.01);
+        EXPECT_LT(size, to1942 ? 200.0 : 0.1);
+    }
+    // The two-step paths go through ETRF2000.
+    const CartesianPoint twoStep = ShiftDatum(p, 0, 2);
+    const CartesianPoint manual = ShiftEtrf2000To1942(ShiftEtrf89ToEtrf2000(p));
+    EXPECT_EQ(twoStep.X, manual.X);
+    EXPECT_EQ(ShiftDatum(p, 1, 1).X, p.X);
+}
+
+// Same datum kind: no geocentric step, so the latitude left behind is the source's own.
+TEST_F(GeodesyTest, EqualDatumKindsLeaveTheSourceLatitude)
+{
+    ASSERT_TRUE(SelectSourceSystem("WGS 84 / UTM zone 34N", false));
+    ASSERT_TRUE(SelectTargetSystem("1992", false));
+    double x = 5800000, y = 500000;
+    TransformCoordinates(x, y);
+    double lat = 0, lon = 0;
+    GridToGeographic(5800000, 500000, lat, lon);
+    EXPECT_EQ(Geodesy().LastLatitude, lat);
+    EXPECT_EQ(Geodesy().LastLongitude, lon);
+    EXPECT_DOUBLE_EQ(lon, 21.0);
+}

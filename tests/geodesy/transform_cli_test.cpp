@@ -1,0 +1,168 @@
+// trelvio-cli transform, run as a program: output against cs2cs, exit codes and messages.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CliRun Transform(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(TRELVIO_CLI_PATH), QStringList{"transform"} + args);
+    EXPECT_TRUE(p.waitForStarted());
+    p.write(input);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString SystemName(const QString& tableName)
+{
+    return tableName == "UTM34N" ? QStringLiteral("WGS 84 / UTM zone 34N") : tableName;
+}
+
+struct Row {
+    QString from, to;
+    QString x, y;
+    double expected[4];
+};
+
+std::vector<Row> ReferenceRows()
+{
+    std::vector<Row> rows;
+    QFile file(QStringLiteral(TRELVIO_TEST_DATA "/geodesy/transform_reference.txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QStringList f = line.split(' ', Qt::SkipEmptyParts);
+        EXPECT_EQ(f.size(), 8) << line.toStdString();
+        if (f.size() != 8)
+            continue;
+        rows.push_back({SystemName(f[0]), SystemName(f[1]), f[2], f[3],
+                        {f[4].toDouble(), f[5].toDouble(), f[6].toDouble(), f[7].toDouble()}});
+    }
+    return rows;
+}
+
+void ExpectResultLine(const QString& line, const Row& row)
+{
+    // Metres with 4 decimals, degrees with 9, one blank between.
+    static const QRegularExpression format(
+        QStringLiteral("^-?\\d+\\.\\d{4} -?\\d+\\.\\d{4} -?\\d+\\.\\d{9} -?\\d+\\.\\d{9}$"));
+    EXPECT_TRUE(format.match(line).hasMatch()) << line.toStdString();
+    const QStringList f = line.split(' ');
+    ASSERT_EQ(f.size(), 4);
+    const double tolerance[4] = {1e-4, 1e-4, 1e-9, 1e-9};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(f[k].toDouble(), row.expected[k], tolerance[k])
+            << row.from.toStdString() << " -> " << row.to.toStdString() << " "
+            << row.x.toStdString() << " " << row.y.toStdString() << " field " << k + 1;
+}
+
+} // namespace
+
+// transform_reference.txt: cs2cs results (see make_transform_reference.sh).
+TEST(TransformCli, AgreesWithCs2csFromArgumentsAndFromStandardInput)
+{
+    std::map<std::pair<QString, QString>, std::vector<Row>> groups;
+    for (const Row& row : ReferenceRows())
+        groups[{row.from, row.to}].push_back(row);
+    ASSERT_EQ(groups.size(), 4u);
+    for (const auto& [systems, rows] : groups) {
+        const QStringList names{"--from", systems.first, "--to", systems.second};
+        const CliRun single = Transform(names + QStringList{rows[0].x, rows[0].y});
+        EXPECT_EQ(single.exitCode, 0) << single.err.toStdString();
+        ASSERT_TRUE(single.out.endsWith('\n'));
+        ExpectResultLine(single.out.trimmed(), rows[0]);
+
+        QByteArray input;
+        for (const Row& row : rows)
+            input += (row.x + "\t" + row.y + "\r\n").toUtf8();
+        const CliRun batch = Transform(names, input);
+        EXPECT_EQ(batch.exitCode, 0) << batch.err.toStdString();
+        EXPECT_TRUE(batch.err.isEmpty());
+        const QStringList lines = batch.out.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), static_cast<qsizetype>(rows.size()));
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            ExpectResultLine(lines[k], rows[k]);
+    }
+}
+
+TEST(TransformCli, UsageErrors)
+{
+    struct Case {
+        QStringList args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "--from and --to"},
+        {{"--from", "1992"}, "--from and --to"},
+        {{"--from", "1992", "--to"}, "--to needs"},
+        {{"--from", "1992", "--to", "Mars"}, "unknown coordinate system \"Mars\""},
+        {{"--from", "1965/3 ETRF89", "--to", "1992"}, "unknown coordinate system"},
+        {{"--from", "1992", "--to", "2000/7", "500000"}, "give both X and Y"},
+        {{"--from", "1992", "--to", "2000/7", "1", "2", "3"}, "give both X and Y"},
+        {{"--from", "1992", "--to", "2000/7", "5e5", "north"}, "unexpected argument"},
+        {{"--from", "1992", "--to", "2000/7", "--fast"}, "unexpected argument"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = Transform(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+TEST(TransformCli, UnreadableLinesAreNamedAndTheRestConverted)
+{
+    const CliRun r = Transform({"--from", "1992", "--to", "2000/7"},
+                            "500000 650000\n"
+                            "500000\n"
+                            "\n"
+                            "abc 650000\n"
+                            "500000;650000\n"
+                            "500000 650000 12\n");
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.out.count('\n'), 2);
+    EXPECT_TRUE(r.err.contains("line 2:")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("line 4:")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("line 6:")) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("line 3:"));
+    EXPECT_FALSE(r.err.contains("line 5:"));
+}
+
+TEST(TransformCli, CorrectionFlagReachesThe1965Slot)
+{
+    const QStringList args{"--from", "1992", "--to", "1965/1", "250000", "700000"};
+    const CliRun plain = Transform(args);
+    const CliRun corrected = Transform(args + QStringList{"--correction-1965"});
+    ASSERT_EQ(plain.exitCode, 0);
+    ASSERT_EQ(corrected.exitCode, 0) << corrected.err.toStdString();
+    EXPECT_TRUE(corrected.err.isEmpty()) << corrected.err.toStdString();
+    const QStringList p = plain.out.split(' ');
+    const QStringList c = corrected.out.split(' ');
+    ASSERT_EQ(p.size(), 4);
+    ASSERT_EQ(c.size(), 4);
+    const double shift = std::hypot(p[0].toDouble() - c[0].toDouble(), p[1].toDouble() - c[1].toDouble());
+    EXPECT_GT(shift, 0.01);
+    EXPECT_LT(shift, 1.0);
+    EXPECT_EQ(p[2], c[2]);  // the geographic position is the same
+}
