@@ -4,6 +4,7 @@
 #include "cli/export.h"
 #include "cli/qc.h"
 #include "cli/report_command.h"
+#include "cli/transform.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "common/workflow.h"
@@ -31,6 +32,7 @@ const CommandEntry kCommands[] = {
      "report RAW [--html] [--settings INI] [--set NAME=VALUE]... [--template-slot N | --template FILE]\n"
      "                 [--loc FILE] [--catalogue FILE] [--antenna-table CSV] [-o OUT]"},
     {"convert", RunConvert, "convert RAW"},
+    {"transform", RunTransform, "transform --from SYSTEM --to SYSTEM [--correction-1965] [X Y]"},
     {"qc", RunQc, "qc RAW [--rms2d V] [--rms1d V] [--pdop V] [--sats N] [--drop-failing] [report options]"},
     {"export", RunExport, "export points|bases|vectors|kml RAW -o OUT [--layout 1..5] [report options]"},
 };
