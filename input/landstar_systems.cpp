@@ -1,24 +1,54 @@
 #include "input/landstar_csv.h"
 
+#include "common/files.h"
+#include "geodesy/coordinate_systems.h"
+#include "geodesy/projections.h"
+
+#include <exception>
+
 namespace trelvio {
 
 namespace {
 
-// Stand-in until the coordinate module is linked in: no system is ever recognised.
+// The program's coordinate module. Its catalogue reads throw when the catalogue file is
+// missing or unreadable; that becomes a failed call here so nothing escapes the converter.
 class ProgramSystems : public LandstarSystems {
 public:
-    bool prepare(QString&) override { return true; }
-    bool recognize(double, double, QString& name, QString&) override
+    bool prepare(QString&) override
     {
-        name.clear();
+        if (!LocateProjectionFolder())
+            Geodesy().ProjectionFolder = ProgramFolder();
+        SelectSourceSystem(QStringLiteral("1992"), false);
+        SelectTargetSystem(QStringLiteral("1992"), false);
         return true;
     }
-    bool selectSource(const QString&) override { return false; }
-    void gridToGeographic(double, double, double& lat, double& lon) override { lat = lon = 0; }
-    bool systemCode(const QString&, QString& code, QString&) override
+    bool recognize(double x, double y, QString& name, QString& error) override
     {
-        code.clear();
-        return true;
+        return guarded(error, [&] { name = RecognizeCoordinateSystem(x, y); });
+    }
+    bool selectSource(const QString& name) override { return SelectSourceSystem(name, false); }
+    void gridToGeographic(double x, double y, double& lat, double& lon) override
+    {
+        GridToGeographic(x, y, lat, lon);
+    }
+    bool systemCode(const QString& name, QString& code, QString& error) override
+    {
+        return guarded(error, [&] { code = GetCoordinateSystemCode(name); });
+    }
+
+private:
+    template <typename F>
+    static bool guarded(QString& error, F&& work)
+    {
+        try {
+            work();
+            return true;
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            error = QStringLiteral("coordinate-system catalogue could not be read");
+        }
+        return false;
     }
 };
 

@@ -79,9 +79,18 @@ TEST(ConvertCommand, LandstarRecordOrder)
     EXPECT_EQ(tags(r.out), expected) << r.out.join(QLatin1Char('\n')).toStdString();
     ASSERT_FALSE(r.out.isEmpty());
     EXPECT_TRUE(r.out.first().startsWith(QStringLiteral("CS,CO3,ZGEPSG:2177,ZN2000/6"))) << r.out.first().toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("BP,PNBase:P1,LA52.1939546470155,LN18.0000000000000,HT134.12000000,"
-                                               "E 6500000.000,N 5800000.000")))
-        << r.out.join(QLatin1Char('\n')).toStdString();
+    // P1's base (5800000, 6500000) lies on the zone's central meridian; PROJ puts it at
+    // 52.333449373070 N for EPSG:2177.
+    const QStringList bases = r.out.filter(QStringLiteral("BP,PNBase:P1,"));
+    ASSERT_EQ(bases.size(), 1);
+    const QString base = bases.first();
+    EXPECT_TRUE(base.endsWith(QStringLiteral(",LN18.0000000000000,HT134.12000000,E 6500000.000,N 5800000.000")))
+        << base.toStdString();
+    const QString la = base.section(QLatin1Char(','), 2, 2).mid(2);   // DDD.MMSSsssssssss
+    const int dot = la.indexOf(QLatin1Char('.'));
+    const double degrees = la.left(dot).toDouble() + la.mid(dot + 1, 2).toDouble() / 60
+                           + (la.mid(dot + 3, 2) + QLatin1Char('.') + la.mid(dot + 5)).toDouble() / 3600;
+    EXPECT_NEAR(degrees, 52.333449373070, 1e-9) << la.toStdString();
 }
 
 TEST(ConvertCommand, XpadJobAndTheSameContentAsRw5)
@@ -90,12 +99,13 @@ TEST(ConvertCommand, XpadJobAndTheSameContentAsRw5)
     const QString rw5 = dir.filePath(QStringLiteral("job.rw5"));
     ASSERT_TRUE(QFile::copy(kData + QStringLiteral("job.raw"), rw5));
 
-    const CliRun job = convert({kData + QStringLiteral("job.raw")}, "Europe/Warsaw");
+    // A computer on UTC+2 all year round.
+    const CliRun job = convert({kData + QStringLiteral("job.raw")}, "Etc/GMT-2");
     ASSERT_EQ(job.exitCode, 0) << job.err.toStdString();
     ASSERT_GE(job.out.size(), 4);
     EXPECT_EQ(job.out.at(0), QStringLiteral("JB,NMKrakow,DT05-14-2019"));
     EXPECT_EQ(job.out.filter(QStringLiteral("GS,PN")).size(), 4);
-    EXPECT_EQ(job.out.at(3), QStringLiteral("RG,BT10:15:30"));   // 08:15:30 UTC in Polish summer time
+    EXPECT_EQ(job.out.at(3), QStringLiteral("RG,BT10:15:30"));   // 08:15:30 UTC
 
     const CliRun plain = convert({rw5});
     ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();

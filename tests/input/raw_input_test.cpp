@@ -97,8 +97,9 @@ TEST_F(RawInputTest, PlainRawFilesAndFallback)
         EXPECT_EQ(in.lines, c.lines) << c.name;
         EXPECT_FALSE(in.xpadInput || in.csvInput) << c.name;
         EXPECT_EQ(!in.warning.isEmpty(), c.warned) << c.name;
-        if (c.warned)
+        if (c.warned) {
             EXPECT_TRUE(in.warning.contains(path + QStringLiteral(":3:"))) << in.warning.toStdString();
+        }
     }
     // A byte-order mark does not hide the job's first line.
     RawInput bom;
