@@ -2,6 +2,7 @@
 
 #include "common/datetime.h"
 #include "common/files.h"
+#include "geodesy/coordinate_systems.h"
 #include "input/qt_printing.h"
 
 #include <gtest/gtest.h>
@@ -132,4 +133,21 @@ TEST_F(RawInputTest, UnreadableFilesNameThePath)
     RawInput folder;
     EXPECT_FALSE(LoadRawInput(dir.path(), folder));
     EXPECT_FALSE(folder.error.isEmpty());
+}
+
+TEST_F(RawInputTest, MissingCatalogueFileNamesBothFiles)
+{
+    // The catalogue folder is known but its file has gone: the conversion stops with a message.
+    QTemporaryDir emptyFolder;
+    ResetGeodesy();
+    Geodesy().ProjectionFolder = emptyFolder.path();
+    RawInput in;
+    const QString csv = copy(QStringLiteral("landstar.csv"), QStringLiteral("points.csv"));
+    EXPECT_FALSE(LoadRawInput(csv, in));
+    EXPECT_TRUE(in.csvInput);
+    EXPECT_TRUE(in.error.startsWith(csv + QStringLiteral(": "))) << in.error.toStdString();
+    EXPECT_TRUE(in.error.contains(QStringLiteral("proj.txt"))) << in.error.toStdString();
+    // What was written before the failure stays: the first row's date record.
+    EXPECT_EQ(in.lines, QStringList{QStringLiteral("JB,DT05-14-2019")});
+    ResetGeodesy();
 }
