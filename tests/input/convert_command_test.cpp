@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -32,14 +33,14 @@ QString dataHome()
     return home.path();
 }
 
-CliRun convert(const QStringList& args, const QByteArray& tz = "UTC")
+CliRun cli(const QString& command, const QStringList& args, const QByteArray& tz)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TZ"), QString::fromLatin1(tz));
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TRELVIO_CLI_PATH), QStringList{QStringLiteral("convert")} + args);
+    p.start(QStringLiteral(TRELVIO_CLI_PATH), QStringList{command} + args);
     CliRun r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
         return r;
@@ -50,6 +51,20 @@ CliRun convert(const QStringList& args, const QByteArray& tz = "UTC")
         r.out.removeLast();
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+CliRun convert(const QStringList& args, const QByteArray& tz = "UTC")
+{
+    return cli(QStringLiteral("convert"), args, tz);
+}
+
+// The report line of a point: its name at the start, its grid coordinates inside.
+bool hasRow(const QStringList& report, const QString& name, const QString& x, const QString& y)
+{
+    for (const QString& l : report)
+        if (l.startsWith(name + QLatin1Char(' ')) && l.contains(x + QStringLiteral("  ") + y))
+            return true;
+    return false;
 }
 
 QStringList tags(const QStringList& lines)
@@ -136,4 +151,24 @@ TEST(ConvertCommand, UsageAndFileErrors)
         EXPECT_TRUE(r.err.contains(c.inErr)) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
+}
+
+TEST(InputReport, ConvertedFilesReportTheirGnssPoints)
+{
+    const CliRun job = cli(QStringLiteral("report"), {kData + QStringLiteral("job.raw")}, "Etc/GMT-2");
+    ASSERT_EQ(job.exitCode, 0) << job.err.toStdString();
+    const QString text = job.out.join(QLatin1Char('\n'));
+    EXPECT_TRUE(hasRow(job.out, QStringLiteral("1"), QStringLiteral("5544100.123"), QStringLiteral("7431200.456"))) << text.toStdString();
+    EXPECT_TRUE(hasRow(job.out, QStringLiteral("2"), QStringLiteral("5544200.000"), QStringLiteral("7431300.000")));
+    EXPECT_TRUE(hasRow(job.out, QStringLiteral("3"), QStringLiteral("5545100.000"), QStringLiteral("7432100.000")));
+    EXPECT_TRUE(hasRow(job.out, QStringLiteral("4"), QStringLiteral("5544300.000"), QStringLiteral("7431400.000")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Krakow")));
+
+    const CliRun csv = cli(QStringLiteral("report"), {kData + QStringLiteral("landstar.csv")}, "UTC");
+    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+    EXPECT_TRUE(hasRow(csv.out, QStringLiteral("P1"), QStringLiteral("5800100.000"), QStringLiteral("6500200.000")))
+        << csv.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(hasRow(csv.out, QStringLiteral("P2"), QStringLiteral("5800200.000"), QStringLiteral("6500300.000")));
+    EXPECT_TRUE(hasRow(csv.out, QStringLiteral("P3"), QStringLiteral("5810000.000"), QStringLiteral("6510000.000")));
+    EXPECT_EQ(csv.out.filter(QRegularExpression(QStringLiteral("^Base:P[13] "))).size(), 2);
 }
