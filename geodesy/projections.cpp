@@ -2,6 +2,7 @@
 
 #include "geodesy/poly1965.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -16,6 +17,29 @@ constexpr long double kDegree = kPi / 180.0L;
 long double Square(long double v)
 {
     return v * v;
+}
+
+struct SinCosValue {
+    long double sin, cos;
+};
+
+// Sine and cosine with the argument first reduced by quarter turns. The extended library
+// functions take a slow exact reduction path for every argument beyond pi/4; the arguments
+// here stay within a few radians, where this reduction loses nothing at double precision.
+SinCosValue SinCos(long double x)
+{
+    constexpr long double kQuarter = kPi / 2;
+    const long double q = x / kQuarter;
+    const long long k = static_cast<long long>(q < 0 ? q - 0.5L : q + 0.5L);
+    const long double r = x - static_cast<long double>(k) * kQuarter;
+    const long double s = std::sin(r);
+    const long double c = std::cos(r);
+    switch (k & 3) {
+    case 0: return {s, c};
+    case 1: return {c, -s};
+    case 2: return {-s, -c};
+    default: return {-c, s};
+    }
 }
 
 // Undoes the stereographic step: w = z - z^3/(12R^2) + z^5/(80R^4) - z^7/(448R^6), z = X + iY,
@@ -45,6 +69,34 @@ GridPoint MercatorToStereographic(const SystemParameters& s, long double X, long
     return {2 * R * std::sin(u) / D, 2 * R * std::sinh(v) / D};
 }
 
+// sin(2j a), cos(2j a), sinh(2j b), cosh(2j b) for j = 1..4: the Krüger series terms. Built from
+// one sine/cosine pair and one exponential by angle addition and powers, which agrees with the
+// direct functions far below double precision and costs a fraction of sixteen library calls.
+struct SeriesTerms {
+    std::array<long double, 4> sin, cos, sinh, cosh;
+};
+
+SeriesTerms KruegerTerms(long double a, long double b)
+{
+    SeriesTerms t{};
+    const SinCosValue twice = SinCos(2 * a);
+    const long double s1 = twice.sin;
+    const long double c1 = twice.cos;
+    const long double e1 = std::exp(2 * b);
+    long double s = s1, c = c1, e = e1;
+    for (int j = 0; j < 4; ++j) {
+        t.sin[j] = s;
+        t.cos[j] = c;
+        t.sinh[j] = (e - 1 / e) / 2;
+        t.cosh[j] = (e + 1 / e) / 2;
+        const long double next = s * c1 + c * s1;
+        c = c * c1 - s * s1;
+        s = next;
+        e *= e1;
+    }
+    return t;
+}
+
 int Zone1965FromName(const QString& name)
 {
     const QChar c = name.size() >= 6 ? name.at(5) : QChar();
@@ -67,18 +119,22 @@ GeoPoint GridToGeographic(const SystemParameters& s, GridPoint grid)
     }
     const long double xi = X / s.RectifyingRadius;
     const long double eta = Y / s.RectifyingRadius;
+    const SeriesTerms t = KruegerTerms(xi, eta);
     long double xi1 = xi;
     long double eta1 = eta;
-    for (int j = 1; j <= 4; ++j) {
-        xi1 += s.NegBeta[j - 1] * std::sin(2 * j * xi) * std::cosh(2 * j * eta);
-        eta1 += s.NegBeta[j - 1] * std::cos(2 * j * xi) * std::sinh(2 * j * eta);
+    for (int j = 0; j < 4; ++j) {
+        xi1 += s.NegBeta[j] * t.sin[j] * t.cosh[j];
+        eta1 += s.NegBeta[j] * t.cos[j] * t.sinh[j];
     }
     const long double g = 2 * std::atan(std::exp(eta1)) - kPi / 2;
-    const long double chi = std::asin(std::cos(g) * std::sin(xi1));  // conformal latitude
+    const SinCosValue sg = SinCos(g);
+    const SinCosValue sx = SinCos(xi1);
+    const long double chi = std::asin(sg.cos * sx.sin);  // conformal latitude
+    const SeriesTerms c = KruegerTerms(chi, 0);
     long double phi = chi;
-    for (int j = 1; j <= 4; ++j)
-        phi += s.Delta[j - 1] * std::sin(2 * j * chi);
-    const long double dLambda = std::atan(std::tan(g) / std::cos(xi1));
+    for (int j = 0; j < 4; ++j)
+        phi += s.Delta[j] * c.sin[j];
+    const long double dLambda = std::atan(sg.sin / sg.cos / sx.cos);
     return {phi * 180 / kPi, dLambda * 180 / kPi + s.CentralMeridian};
 }
 
@@ -87,17 +143,22 @@ GridPoint GeographicToGrid(const SystemParameters& s, GeoPoint geo)
     const long double phi = geo.latitude * kDegree;
     const long double dLambda = geo.longitude * kDegree - s.CentralMeridian * kDegree;
     const long double e = s.Eccentricity;
-    const long double es = e * std::sin(phi);
+    const long double es = e * SinCos(phi).sin;
+    const SinCosValue half = SinCos(phi / 2 + kPi / 4);
     const long double chi =
-        2 * std::atan(std::pow((1 - es) / (1 + es), e / 2) * std::tan(phi / 2 + kPi / 4)) - kPi / 2;
-    const long double cosChiSinL = std::cos(chi) * std::sin(dLambda);
-    const long double xi1 = std::atan(std::sin(chi) / (std::cos(chi) * std::cos(dLambda)));
+        2 * std::atan(std::exp(e / 2 * std::log((1 - es) / (1 + es))) * (half.sin / half.cos))
+        - kPi / 2;
+    const SinCosValue sc = SinCos(chi);
+    const SinCosValue sl = SinCos(dLambda);
+    const long double cosChiSinL = sc.cos * sl.sin;
+    const long double xi1 = std::atan(sc.sin / (sc.cos * sl.cos));
     const long double eta1 = std::log((1 + cosChiSinL) / (1 - cosChiSinL)) / 2;
+    const SeriesTerms t = KruegerTerms(xi1, eta1);
     long double xi = xi1;
     long double eta = eta1;
-    for (int j = 1; j <= 4; ++j) {
-        xi += s.Alpha[j - 1] * std::sin(2 * j * xi1) * std::cosh(2 * j * eta1);
-        eta += s.Alpha[j - 1] * std::cos(2 * j * xi1) * std::sinh(2 * j * eta1);
+    for (int j = 0; j < 4; ++j) {
+        xi += s.Alpha[j] * t.sin[j] * t.cosh[j];
+        eta += s.Alpha[j] * t.cos[j] * t.sinh[j];
     }
     GridPoint p{s.RectifyingRadius * xi, s.RectifyingRadius * eta};
     if (s.Stereographic)
