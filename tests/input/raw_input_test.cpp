@@ -23,8 +23,18 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         SetUtcBiasOverride(-120);
+        // The catalogue of the test data comes first in the search, whatever is installed.
+        const QString transf = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Mirvane/Common/Transf");
+        ASSERT_TRUE(QDir().mkpath(transf));
+        QFile::remove(transf + QStringLiteral("/proj.txt"));
+        ASSERT_TRUE(QFile::copy(kData + QStringLiteral("proj.txt"), transf + QStringLiteral("/proj.txt")));
+        ResetGeodesy();
     }
-    void TearDown() override { ResetUtcBiasOverride(); }
+    void TearDown() override
+    {
+        ResetUtcBiasOverride();
+        ResetGeodesy();
+    }
 
     QString copy(const QString& fixture, const QString& name)
     {
@@ -116,7 +126,7 @@ TEST_F(RawInputTest, CsvGoesThroughLandstarConversion)
         ASSERT_TRUE(LoadRawInput(copy(QStringLiteral("landstar.csv"), QString::fromLatin1(name)), in)) << name;
         EXPECT_TRUE(in.csvInput);
         ASSERT_FALSE(in.lines.isEmpty());
-        EXPECT_TRUE(in.lines.first().startsWith(QStringLiteral("CS,CO3,ZGEPSG:")));
+        EXPECT_EQ(in.lines.first(), QStringLiteral("CS,CO3,ZGEPSG:2177,ZN2000/6,DNWGS84"));
         EXPECT_EQ(in.lines.filter(QStringLiteral("GS,PN")).size(), 3);
     }
 }
@@ -139,7 +149,6 @@ TEST_F(RawInputTest, MissingCatalogueFileNamesBothFiles)
 {
     // The catalogue folder is known but its file has gone: the conversion stops with a message.
     QTemporaryDir emptyFolder;
-    ResetGeodesy();
     Geodesy().ProjectionFolder = emptyFolder.path();
     RawInput in;
     const QString csv = copy(QStringLiteral("landstar.csv"), QStringLiteral("points.csv"));
@@ -149,5 +158,4 @@ TEST_F(RawInputTest, MissingCatalogueFileNamesBothFiles)
     EXPECT_TRUE(in.error.contains(QStringLiteral("proj.txt"))) << in.error.toStdString();
     // What was written before the failure stays: the first row's date record.
     EXPECT_EQ(in.lines, QStringList{QStringLiteral("JB,DT05-14-2019")});
-    ResetGeodesy();
 }
