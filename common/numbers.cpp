@@ -51,12 +51,14 @@ double RoundToDigits(double value, int d)
     if (d < -20 || d > 20)
         throw std::invalid_argument("RoundToDigits: digit count out of range");
     double product = value * pow10(-d);
-    if (std::fabs(product) < 18446744073709551616.0) {
-        const int oldMode = std::fegetround();
-        std::fesetround(FE_TONEAREST);
-        product = std::nearbyint(product);
-        std::fesetround(oldMode);
-    }
+    // Beyond 2^64 a double is whole at this scale already; scaling it back from an overflowed
+    // product would turn a finite 1e308 into infinity.
+    if (!(std::fabs(product) < 18446744073709551616.0))
+        return value;
+    const int oldMode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    product = std::nearbyint(product);
+    std::fesetround(oldMode);
     return product * pow10(d);
 }
 
@@ -182,7 +184,8 @@ QString DegToDmsText(double degrees)
             }
         }
     }
-    QString wholeText = QString::number(static_cast<long long>(whole));
+    // Printed, not converted: a degree count beyond the range of long long stays a number.
+    QString wholeText = FormatFixedNoRound(0, whole);
     if (negative && whole == 0)
         wholeText = QStringLiteral("-0");
     return wholeText + QLatin1Char('.') + QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0'))
