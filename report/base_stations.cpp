@@ -18,7 +18,7 @@ QString field(const BodyState& state, const QString& line, const char* key)
     return ReadRawField(state, line, QLatin1String(key));
 }
 
-double num(const QString& text) { return static_cast<double>(ParseFloat(text)); }
+double num(const QString& text) { return RawNumber(text); }
 
 // Cell (column, row) of the correction table; rows from 1, empty past the last row.
 QString correctionCell(const TZidUduReport& report, int column, int row)

@@ -9,6 +9,7 @@
 #include "report/body_state.h"
 #include "report/report.h"
 
+#include <QDate>
 #include <QTime>
 
 #include <cmath>
@@ -25,22 +26,59 @@ QString field(const BodyState& state, const QString& line, const char* key)
     return ReadRawField(state, line, QLatin1String(key));
 }
 
-double num(const QString& text) { return static_cast<double>(ParseFloat(text)); }
+double num(const QString& text) { return RawNumber(text); }
+
+// A number text rounded for a cell; empty stays empty.
+QString cellNumber(const QString& text, int decimals)
+{
+    return text.isEmpty() ? text : FormatFixed(decimals, num(text));
+}
 
 QString hypot4(const QString& a, const QString& b)
 {
     return FormatFixed(4, std::sqrt(num(a) * num(a) + num(b) * num(b)));
 }
 
-QString timeFromGps(double days)
+// Day count split into date and time of day, in plain calendar arithmetic (no time zone
+// rules apply to the values, which are already local or UTC as the caller decided).
+bool splitDays(double days, QDate& date, int& msOfDay)
 {
-    return SystemTimeText(UtcToLocal(days));
+    if (!std::isfinite(days) || std::fabs(days) > 3.0e6)
+        return false;
+    double whole = std::floor(days);
+    long long ms = std::llround((days - whole) * 86400000.0);
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        whole += 1;
+    }
+    date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
+    msOfDay = static_cast<int>(ms);
+    return date.isValid();
 }
+
+QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
+
+// "HH:mm:ss" of a day count.
+QString timeText(double days)
+{
+    QDate date;
+    int ms = 0;
+    if (!splitDays(days, date, ms))
+        return {};
+    const int s = ms / 1000;
+    return twoDigits(s / 3600) + QLatin1Char(':') + twoDigits(s / 60 % 60) + QLatin1Char(':') + twoDigits(s % 60);
+}
+
+QString timeFromGps(double days) { return timeText(UtcToLocal(days)); }
 
 QString dateFromGps(double days)
 {
-    const QDateTime dt = DaysToDateTime(UtcToLocal(days));
-    return dt.isValid() ? dt.date().toString(QStringLiteral("dd-MM-yyyy")) : QString();
+    QDate date;
+    int ms = 0;
+    if (!splitDays(UtcToLocal(days), date, ms))
+        return {};
+    return twoDigits(date.day()) + QLatin1Char('-') + twoDigits(date.month()) + QLatin1Char('-')
+           + QString::number(date.year());
 }
 
 // Sets the time and the date line from a GPS week and a time of week in days.
@@ -89,14 +127,14 @@ QString LocalTimeTextToUtc(const QString& text)
 {
     bool ok = false;
     const double t = timeTextToDays(text, ok);
-    return ok ? SystemTimeText(LocalToUtc(t)) : QString();
+    return ok ? timeText(LocalToUtc(t)) : QString();
 }
 
 QString UtcTimeTextToLocal(const QString& text)
 {
     bool ok = false;
     const double t = timeTextToDays(text, ok);
-    return ok ? SystemTimeText(UtcToLocal(t)) : QString();
+    return ok ? timeText(UtcToLocal(t)) : QString();
 }
 
 void ReadObservationFields(BodyState& state, const QString& line)
@@ -212,7 +250,7 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
             continue;
         }
         if (s.startsWith(QLatin1String("DZ,"))) {
-            extra = (extra + QStringLiteral(" DZ=") + ReformatNumber(field(state, s, "DZ"), 0, 3)).trimmed();
+            extra = (extra + QStringLiteral(" DZ=") + cellNumber(field(state, s, "DZ"), 3)).trimmed();
             continue;
         }
         if (s.startsWith(QLatin1String(",GT,"))) {
@@ -328,7 +366,9 @@ QString wgsCells(const TZidUduReport& report, const BodyState& state)
             y = FormatFixed(d, Y);
             z = FormatFixed(d, Z);
         }
-        s += absolute ? report.RpCellsXYZ(x, y, z) : report.RpCellsDXYZ(x, y, z);
+        // The values already carry XY decimals: the cells of RpCellsXYZ / RpCellsDXYZ directly.
+        const int w = report.PrecXY() + (absolute ? 10 : 8);
+        s += report.RpCell(x, w) + report.RpCell(y, w) + report.RpCell(z, w);
     }
     return s;
 }
@@ -466,14 +506,17 @@ void reportPoint(TZidUduReport& report, BodyState& state, const WalkPosition& po
     r += report.RpCellText(obs.solution, 7);
     if (o.CheckBoxDisplayWGS)
         r += wgsCells(report, state);
-    r += report.RpCellsGrid(g.x, g.y, noHeight ? QString() : g.h);
-    r += report.RpCell(ReformatNumber(epochs, 0, 0), 4);
-    r += report.RpCell(ReformatNumber(sats, 0, 0), 4);
-    r += report.RpCell(ReformatNumber(obs.pdop, 0, 1), 5);
-    r += report.RpCell(ReformatNumber(obs.rms2d, 0, 3), 7);
-    r += report.RpCell(ReformatNumber(obs.rms1d, 0, 3), 7);
+    // The cells of RpCellsGrid, read with the fast number path (one row per point adds up).
+    r += report.RpCell(cellNumber(g.x, report.PrecXY()), report.PrecXY() + 10)
+         + report.RpCell(cellNumber(g.y, report.PrecXY()), report.PrecXY() + 10)
+         + report.RpCell(noHeight ? QString() : cellNumber(g.h, report.PrecH()), report.PrecH() + 6);
+    r += report.RpCell(cellNumber(epochs, 0), 4);
+    r += report.RpCell(cellNumber(sats, 0), 4);
+    r += report.RpCell(cellNumber(obs.pdop, 1), 5);
+    r += report.RpCell(cellNumber(obs.rms2d, 3), 7);
+    r += report.RpCell(cellNumber(obs.rms1d, 3), 7);
     if (o.CheckBoxAH)
-        r += report.RpCell(noHeight ? QString() : ReformatNumber(state.antenna.height, 0, 3), 6);
+        r += report.RpCell(noHeight ? QString() : cellNumber(state.antenna.height, 3), 6);
     if (o.CheckBoxDisplayElevationMask)
         r += report.RpCellText(obs.elevationMask, 4);
     if (o.CheckBoxCode)

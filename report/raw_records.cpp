@@ -8,7 +8,8 @@
 #include "report/body_steps.h"
 #include "report/report.h"
 
-#include <QRegularExpression>
+#include <charconv>
+#include <cmath>
 
 namespace trelvio {
 
@@ -28,9 +29,26 @@ QString RecordTag(const QString& line)
     return line.left(2);
 }
 
-QString ReadRawField(const QString& line, const QString& key, bool fieldGenius)
+namespace {
+
+// The text after the first ",KEY" up to the next comma; found without building ",KEY".
+template <typename Key>
+QString fieldValue(const QString& line, Key key)
 {
-    QString value = GetField(line, key);
+    qsizetype at = line.indexOf(key);
+    while (at >= 0 && (at == 0 || line[at - 1] != QLatin1Char(',')))
+        at = line.indexOf(key, at + 1);
+    if (at < 0)
+        return {};
+    const qsizetype start = at + key.size();
+    const qsizetype end = line.indexOf(QLatin1Char(','), start);
+    return end < 0 ? line.mid(start) : line.mid(start, end - start);
+}
+
+template <typename Key>
+QString readRawField(const QString& line, Key key, bool fieldGenius)
+{
+    QString value = fieldValue(line, key);
     if (value.isEmpty())
         return value;
     if (key == QLatin1String("EL") && ParseFloat(value) < -999)
@@ -43,9 +61,47 @@ QString ReadRawField(const QString& line, const QString& key, bool fieldGenius)
     return value;
 }
 
+} // namespace
+
+QString ReadRawField(const QString& line, QLatin1StringView key, bool fieldGenius)
+{
+    return readRawField(line, key, fieldGenius);
+}
+
+QString ReadRawField(const QString& line, const QString& key, bool fieldGenius)
+{
+    return readRawField(line, QStringView(key), fieldGenius);
+}
+
 QString ReadRawField(const BodyState& state, const QString& line, const QString& key)
 {
     return ReadRawField(line, key, state.walk.fieldGenius);
+}
+
+QString ReadRawField(const BodyState& state, const QString& line, QLatin1StringView key)
+{
+    return ReadRawField(line, key, state.walk.fieldGenius);
+}
+
+double RawNumber(const QString& text)
+{
+    // Plain "-12.345" texts read the same either way; anything else (decimal comma, units,
+    // a plus sign, stray characters) takes the lenient reading.
+    char buf[40];
+    const qsizetype n = text.size();
+    bool plain = n > 0 && n < static_cast<qsizetype>(sizeof buf);
+    for (qsizetype i = 0; plain && i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        plain = (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'e' || c == u'E';
+        buf[i] = static_cast<char>(c);
+    }
+    if (plain) {
+        double v = 0;
+        const auto [end, ec] = std::from_chars(buf, buf + n, v);
+        if (ec == std::errc() && end == buf + n)
+            return v;
+    }
+    return static_cast<double>(ParseFloat(text));
 }
 
 long double DmsSymbolsToDeg(const QString& text)
@@ -198,10 +254,13 @@ void readFieldGeniusComment(BodyState& state, QString& line)
     }
 }
 
+constexpr unsigned tagCode(const char (&t)[3]) { return static_cast<unsigned>(t[0]) << 16 | static_cast<unsigned>(t[1]); }
+
 void dispatch(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 {
     const QString& t = pos.tag;
-    auto is = [&](const char* tag) { return t == QLatin1String(tag); };
+    const unsigned code = t.size() == 2 ? static_cast<unsigned>(t[0].unicode()) << 16 | t[1].unicode() : 0;
+    auto is = [&](const char (&tag)[3]) { return code == tagCode(tag); };
     if (is("JB")) HandleJB(report, state, pos);
     else if (is("ES")) HandleES(report, state, pos);
     else if (is("PJ")) HandlePJ(report, state, pos);

@@ -44,6 +44,12 @@ QString RecordTag(const QString& line);
 // FieldGenius files decimal-degree LN (and positive LA) become RW5 angle texts.
 QString ReadRawField(const QString& line, const QString& key, bool fieldGenius);
 QString ReadRawField(const BodyState& state, const QString& line, const QString& key);
+// The same for a literal key, without building a key string on every read.
+QString ReadRawField(const QString& line, QLatin1StringView key, bool fieldGenius);
+QString ReadRawField(const BodyState& state, const QString& line, QLatin1StringView key);
+
+// ParseFloat of a field value, with a fast path for plain decimal numbers (the common case).
+double RawNumber(const QString& text);
 
 // Degrees from an angle with symbols such as S 12° 30' 36.0"; 0 when malformed.
 long double DmsSymbolsToDeg(const QString& text);
