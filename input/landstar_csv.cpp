@@ -6,7 +6,6 @@
 #include "input/input_numbers.h"
 
 #include <array>
-#include <cmath>
 
 namespace trelvio {
 
