@@ -1,7 +1,5 @@
 #include "input/input_numbers.h"
 
-#include "common/numbers.h"
-
 #include <cmath>
 #include <limits>
 
@@ -51,13 +49,6 @@ float ToFloat(long double value)
     if (value < -kMax)
         return -std::numeric_limits<float>::infinity();
     return static_cast<float>(value);
-}
-
-QString AngleText(double degrees)
-{
-    if (!(std::fabs(degrees) < 1e9))
-        return {};
-    return DegToDmsText(degrees);
 }
 
 } // namespace trelvio

@@ -15,8 +15,4 @@ std::int32_t StrictInt(QStringView text);
 double ToDouble(long double value);
 float ToFloat(long double value);
 
-// DegToDmsText for angles a position can have; an absurd value (beyond a billion degrees,
-// infinite) gives an empty text instead of a garbled whole-degree part.
-QString AngleText(double degrees);
-
 } // namespace trelvio

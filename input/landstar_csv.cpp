@@ -148,8 +148,8 @@ void Converter::writeBase(const Row& row, long double x, long double y, const QS
     double lat = 0, lon = 0;
     systems.gridToGeographic(ToDouble(baseX), ToDouble(baseY), lat, lon);
     out.append(QStringLiteral("EP,TM") + timeText);
-    out.append(QStringLiteral("BP,PNBase:") + row.value(ColName) + QStringLiteral(",LA") + AngleText(lat)
-               + QStringLiteral(",LN") + AngleText(lon) + QStringLiteral(",HT")
+    out.append(QStringLiteral("BP,PNBase:") + row.value(ColName) + QStringLiteral(",LA") + DegToDmsText(lat)
+               + QStringLiteral(",LN") + DegToDmsText(lon) + QStringLiteral(",HT")
                + FormatFixed(8, ToDouble(ParseFloat(ellHeight) - ParseFloat(row.value(ColBaseH))))
                + QStringLiteral(",E ") + FormatFixed(3, ToDouble(baseY)) + QStringLiteral(",N ")
                + FormatFixed(3, ToDouble(baseX)));

@@ -213,8 +213,8 @@ void TMeasData::GenerateTdsRawLines(QStringList& rawLines)
                 if (base->time == 0)
                     base->time = p.time;
                 rawLines.append(QStringLiteral("RG,BT") + timeText(base->time));
-                rawLines.append(QStringLiteral("BP,PN") + base->name + QStringLiteral(",LA") + AngleText(base->lat)
-                                + QStringLiteral(",LN") + AngleText(base->lon) + QStringLiteral(",HT")
+                rawLines.append(QStringLiteral("BP,PN") + base->name + QStringLiteral(",LA") + DegToDmsText(base->lat)
+                                + QStringLiteral(",LN") + DegToDmsText(base->lon) + QStringLiteral(",HT")
                                 + FormatFixed(3, base->eh) + QStringLiteral(",SG0"));
             }
         }
@@ -224,8 +224,8 @@ void TMeasData::GenerateTdsRawLines(QStringList& rawLines)
         }
         const QString solution = p.fixName.toUpper().contains(QLatin1String("FIX")) ? QStringLiteral("10")
                                                                                      : QStringLiteral("0");
-        rawLines.append(QStringLiteral("EP,TM") + timeText(p.time) + QStringLiteral(",LA") + AngleText(p.lat)
-                        + QStringLiteral(",LN") + AngleText(p.lon) + QStringLiteral(",HT") + FormatFixed(3, p.eh)
+        rawLines.append(QStringLiteral("EP,TM") + timeText(p.time) + QStringLiteral(",LA") + DegToDmsText(p.lat)
+                        + QStringLiteral(",LN") + DegToDmsText(p.lon) + QStringLiteral(",HT") + FormatFixed(3, p.eh)
                         + QStringLiteral(",RH") + FormatFixed(6, p.mp) + QStringLiteral(",RV") + FormatFixed(6, p.mh)
                         + QStringLiteral(",DH,DV,GM") + solution + QStringLiteral(",CL1"));
         rawLines.append(QStringLiteral("GQ,DCROVER,SV") + QString::number(p.SAT) + QStringLiteral(",PD")
