@@ -74,7 +74,7 @@ open(sys.argv[1], "wb").write(body)
 PY
 printf '[Messages]\r\nmsgEQ="GPS receiver"\r\nmsgNotAppl=n/a#13#10\r\n[DEBUG]\r\nlog=1\r\n' > "$seeds/fuzz_ini/made"
 printf '[Language]\nName=English\nHelpFile=Manual_EN.txt\n@@@@\n[Messages]\nmsgEQ=GPS receiver\n' > "$seeds/fuzz_language/made"
-printf 'header\n1000.0,2000.0,100.0,5000.0,6000.0,101.0,,,Y,Y,P1\n1100.0,2000.0,100.5,5100.0,6000.0,101.4,,,Y,Y,P2\n1000.0,2100.0,99.0,5000.0,6100.0,100.2,,,Y,Y,P3\n@@@@\n<record id="Localization Points">\n<record id="Point 1">\n<value name="Lat" value="52.1"/>\n<value name="Use_Horizontal" value="Yes"/>\n</record>\n@@@@\nloc_name_rtk=C:\\jobs\\job.loc\n' > "$seeds/fuzz_localization/made"
+printf 'header\n1000.0,2000.0,100.0,5000.0,6000.0,101.0,1.0,0.0,Y,Y,P1\n1100.0,2000.0,100.5,5100.0,6000.0,101.4,1.0,0.0,Y,Y,P2\n1000.0,2100.0,99.0,5000.0,6100.0,100.2,1.0,0.0,Y,Y,P3\n@@@@\n<record id="Localization Points">\n<record id="Point 1">\n<value name="Lat" value="52.1"/>\n<value name="Use_Horizontal" value="Yes"/>\n</record>\n@@@@\nloc_name_rtk=C:\\jobs\\job.loc\n' > "$seeds/fuzz_localization/made"
 { printf '\x06\x00GS,PN1,N 5790123.456,E 7456789.012,EL105.330,--x\n@@@@\n'; cat "$seeds/fuzz_crd/made"; printf '\n@@@@\n'; cat "$seeds/fuzz_localization/made"; } > "$seeds/fuzz_report/made-loc"
 # The hostile corpus of the robustness tests seeds every target.
 if [ -d "$data/bad" ]; then

@@ -204,11 +204,11 @@ TEST_F(BadInputTest, TenMegabyteSingleLine)
 // so points related by an exact similarity all fit to 0.000.
 TEST_F(BadInputTest, TwoThousandHorizontalLocalizationPointsAllTakePart)
 {
-    QByteArray sys = "Source E,Source N,Source H,Target E,Target N,Target H,,,Hor,Ver,Name\n";
+    QByteArray sys = "Source E,Source N,Source H,Target E,Target N,Target H,Scale,Rotation,Hor,Ver,Name\n";
     for (int i = 0; i < 2000; ++i) {
         const double a = 1000 + (i % 50) * 37.0, b = 2000 + (i / 50) * 41.0;   // source N, E
         const double c = 5000 + 0.8 * a - 0.6 * b, d = 6000 + 0.6 * a + 0.8 * b; // target N, E
-        sys += QStringLiteral("%1,%2,100.0,%3,%4,101.0,,,Y,N,P%5\n")
+        sys += QStringLiteral("%1,%2,100.0,%3,%4,101.0,1.0,0.0,Y,N,P%5\n")
                    .arg(b, 0, 'f', 4).arg(a, 0, 'f', 4).arg(d, 0, 'f', 4).arg(c, 0, 'f', 4).arg(i + 1)
                    .toLatin1();
     }
