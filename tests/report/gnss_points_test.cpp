@@ -214,3 +214,34 @@ TEST(GnssTimeTexts, LocalAndUtc)
     EXPECT_EQ(LocalTimeTextToUtc(QString()), QString());
     ResetUtcBiasOverride();
 }
+
+TEST_F(GnssPoints, WinkalkVectorsInA2000Zone)
+{
+    plainColumns(report);
+    report.Options.CheckBoxBPinu = false;
+    run({"BP,PNB1,LA52.1200000,LN21.0000000,EL120,N 5785000.000,E 7500000.000",
+         "EP,RN0.003,RE0.004",
+         "GS,PN1,N 5785010.0,E 7500020.0,EL100",
+         "EP,RH0.014",
+         "GS,PN2,N 5784990.0,E 7499980.0,EL100",
+         // no grid position: projected from its latitude and longitude (52.2, 21 1/60 in 2000/7,
+         // 5785152.0403 7501139.4378 by PROJ)
+         "BP,PNB3,LA52.1200000,LN21.0100000,EL120",
+         "GS,PN3,N 5785152.140,E 7501139.238,EL100",
+         "BP,PNB1,LA52.1200000,LN21.0000000,EL120,N 5785000.000,E 7500000.000",
+         "GS,PN4,N 5785000.0,E 7500000.0,EL100"});
+    EXPECT_TRUE(report.RecognizedCS.contains(QLatin1String("2000"))) << report.RecognizedCS.toStdString();
+    EXPECT_EQ(report.MemoWinkalk, (QStringList{"B1 1 10.000 20.000 0.003 0.004", "B1 2 -10.000 -20.000 0.010 0.010",
+                                               "B3 3 0.100 -0.200  ", "B1 4 0.000 0.000  "}));
+    EXPECT_EQ(report.MemoWinkalkBP, (QStringList{"B1 5785000.000 7500000.000", "B3 5785152.040 7501139.438"}));
+}
+
+TEST_F(GnssPoints, NoWinkalkVectorsOutsideA2000Zone)
+{
+    plainColumns(report);
+    run({"BP,PNB1,LA56.5341868,LN14.5802844,EL234", "EP,RH0.01", "GS,PN1,N 6305692.8417,E 498017.1303,EL199"});
+    EXPECT_EQ(report.RecognizedCS, QStringLiteral("*"));
+    EXPECT_TRUE(report.MemoWinkalk.isEmpty());
+    EXPECT_TRUE(report.MemoWinkalkBP.isEmpty());
+    EXPECT_EQ(report.MemoQuality.size(), 1);
+}
