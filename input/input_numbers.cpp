@@ -1,6 +1,5 @@
 #include "input/input_numbers.h"
 
-#include <cmath>
 #include <limits>
 
 namespace trelvio {
