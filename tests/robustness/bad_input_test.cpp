@@ -120,6 +120,8 @@ TEST_F(BadInputTest, EveryCorpusFileGivesAReportAndStaysUnchanged)
         // Not valid UTF-8 as a whole, so the file reads as windows-1250.
         {"mixed_encoding.rw5", 0, {"Łódź żółw"}},
         {"huge_numbers.rw5", 0, {"Nazwa projektu: BAD"}},
+        // FieldGenius angles of 1e300 and -1e19 degrees turn into angle texts digit for digit.
+        {"fieldgenius_huge.rw5", 0, {"5787390.954  7500767.714  110.233", "5787391.954  7500768.714  110.233  "}},
         // The cut second record is dropped: point 102 keeps its raw coordinates.
         {"cut_record.rw5", 0,
          {"101          09:15:02 Fix    -579.713   254.156    349.938    5787000.500  7500000.250  100.125",
