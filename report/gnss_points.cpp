@@ -69,13 +69,12 @@ QString timeText(double days)
     return twoDigits(s / 3600) + QLatin1Char(':') + twoDigits(s / 60 % 60) + QLatin1Char(':') + twoDigits(s % 60);
 }
 
-QString timeFromGps(double days) { return timeText(UtcToLocal(days)); }
-
-QString dateFromGps(double days)
+// "dd-mm-yyyy" of a day count.
+QString dateText(double days)
 {
     QDate date;
     int ms = 0;
-    if (!splitDays(UtcToLocal(days), date, ms))
+    if (!splitDays(days, date, ms))
         return {};
     return twoDigits(date.day()) + QLatin1Char('-') + twoDigits(date.month()) + QLatin1Char('-')
            + QString::number(date.year());
@@ -84,9 +83,9 @@ QString dateFromGps(double days)
 // Sets the time and the date line from a GPS week and a time of week in days.
 void applyGpsTime(TZidUduReport& report, BodyState& state, double week, double dayOfWeek)
 {
-    const double days = kGpsEpochDays + 7 * week + dayOfWeek;
-    state.obs.time = timeFromGps(days);
-    const QString date = dateFromGps(days);
+    const double local = UtcToLocal(kGpsEpochDays + 7 * week + dayOfWeek);
+    state.obs.time = timeText(local);
+    const QString date = dateText(local);
     if (!date.isEmpty())
         EmitDateLine(report, state, date);
 }
@@ -230,8 +229,9 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
     const QStringList& raw = report.RawFileSL;
     for (int j = index + 1; j < raw.size(); ++j) {
         QString s = raw[j];
-        for (const auto& [from, to] : kAverages)
-            s.replace(QLatin1String(from), QLatin1String(to));
+        if (s.contains(QLatin1String(" Avg:")))
+            for (const auto& [from, to] : kAverages)
+                s.replace(QLatin1String(from), QLatin1String(to));
         s.replace(QLatin1String("--"), QLatin1String(","));
         ReplaceAll(s, QStringLiteral(", "), QStringLiteral(","));
         ReplaceAll(s, QStringLiteral(",,"), QStringLiteral(","));
@@ -492,6 +492,7 @@ void reportPoint(TZidUduReport& report, BodyState& state, const WalkPosition& po
         sats = obs.fgToleranceSats;
 
     QString r;
+    r.reserve(256);
     if (report.HtmlMode) {
         const QString safe = HtmlEscape(name);
         r += report.RpCell(QStringLiteral("<a name=\"") + safe + QStringLiteral("\"></a>") + safe, 0);

@@ -8,6 +8,8 @@
 #include "report/body_steps.h"
 #include "report/report.h"
 
+#include <QStringMatcher>
+
 #include <charconv>
 #include <cmath>
 
@@ -345,11 +347,15 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
             }
         }
 
-        if (line.contains(QLatin1String("FieldGenius")))
+        // Every line is searched for the three marks: skip tables keep that cheap.
+        static const QStringMatcher fieldGeniusMark(QStringLiteral("FieldGenius"));
+        static const QStringMatcher surveyProMark(QStringLiteral(".Survey to .Raw "));
+        static const QStringMatcher polishV4Mark(QStringLiteral("wersja programu: 4."));
+        if (!walk.fieldGenius && fieldGeniusMark.indexIn(line) >= 0)
             walk.fieldGenius = true;
-        if (line.contains(QLatin1String(".Survey to .Raw ")))
+        if (!walk.surveyPro && surveyProMark.indexIn(line) >= 0)
             walk.surveyPro = true;
-        if (line.contains(QLatin1String("wersja programu: 4.")))
+        if (!walk.polishV4 && polishV4Mark.indexIn(line) >= 0)
             walk.polishV4 = true;
 
         if (walk.fieldGenius)
