@@ -5,9 +5,11 @@
 #include "geodesy/poly1965.h"
 #include "geodesy/projections.h"
 
-#include <QRegularExpression>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
 #include <exception>
 #include <optional>
 
@@ -85,33 +87,93 @@ bool Convert(const QString& xText, const QString& yText, QString& result, QStrin
     return true;
 }
 
-// Pairs from in, one a line; blank lines are passed over.
-bool ConvertStream(QTextStream& in, QTextStream& out, QTextStream& err)
+// Splits a line at blanks, tabs and ";" into at most max fields; returns the count found,
+// which may exceed max.
+int splitFields(std::string_view line, std::string_view* fields, int max)
 {
-    static const QRegularExpression separators(QStringLiteral("[\\s;]+"));
+    int count = 0;
+    size_t i = 0;
+    auto separator = [](char c) { return c == ' ' || c == '\t' || c == ';' || c == '\r' || c == '\n'; };
+    while (i < line.size()) {
+        while (i < line.size() && separator(line[i]))
+            ++i;
+        if (i == line.size())
+            break;
+        const size_t start = i;
+        while (i < line.size() && !separator(line[i]))
+            ++i;
+        if (count < max)
+            fields[count] = line.substr(start, i - start);
+        ++count;
+    }
+    return count;
+}
+
+// Appends "x y latitude longitude" and a line feed to buf.
+char* resultChars(char* p, char* end, double x, double y)
+{
+    const GeodesyState& state = Geodesy();
+    const double values[4] = {x, y, static_cast<double>(state.LastLatitude), static_cast<double>(state.LastLongitude)};
+    const int decimals[4] = {4, 4, 9, 9};
+    for (int k = 0; k < 4 && p; ++k) {
+        if (k > 0)
+            *p++ = ' ';
+        p = FormatFixedTo(p, end - 1, decimals[k], values[k]);
+    }
+    if (p)
+        *p++ = '\n';
+    return p;
+}
+
+// Pairs from in, one a line; blank lines are passed over. Works on bytes end to end, since a
+// file of a million points is the common case.
+bool ConvertStream(FILE* in, FILE* out, QTextStream& err)
+{
     bool allRead = true;
-    QString line;
-    for (int number = 1; in.readLineInto(&line); ++number) {
-        const QStringList fields = line.split(separators, Qt::SkipEmptyParts);
-        if (fields.isEmpty())
+    char* line = nullptr;
+    size_t capacity = 0;
+    ssize_t length = 0;
+    std::vector<char> output;
+    output.reserve(1 << 16);
+    char buf[512];
+    for (long number = 1; (length = ::getline(&line, &capacity, in)) != -1; ++number) {
+        std::string_view fields[2];
+        const int count = splitFields(std::string_view(line, static_cast<size_t>(length)), fields, 2);
+        if (count == 0)
             continue;
-        QString result;
         QString error;
-        if (fields.size() != 2 || !IsNumber(fields[0]) || !IsNumber(fields[1]))
+        if (count != 2 || !IsNumber(fields[0]) || !IsNumber(fields[1]))
             error = QStringLiteral("expected two numbers X Y");
-        if (error.isEmpty() && Convert(fields[0], fields[1], result, error)) {
-            out << result << '\n';
-        } else {
+        double x = 0, y = 0;
+        if (error.isEmpty()) {
+            x = static_cast<double>(ParseFloat(fields[0]));
+            y = static_cast<double>(ParseFloat(fields[1]));
+            try {
+                TransformCoordinates(x, y);
+            } catch (const std::exception& e) {
+                error = QString::fromStdString(e.what());
+            }
+        }
+        if (!error.isEmpty()) {
             err << "trelvio-cli: transform: standard input, line " << number << ": " << error << '\n';
             allRead = false;
+            continue;
+        }
+        if (char* end = resultChars(buf, buf + sizeof buf, x, y))
+            output.insert(output.end(), buf, end);
+        if (output.size() > (1 << 16) - sizeof buf) {
+            std::fwrite(output.data(), 1, output.size(), out);
+            output.clear();
         }
     }
+    std::free(line);
+    std::fwrite(output.data(), 1, output.size(), out);
     return allRead;
 }
 
 } // namespace
 
-int RunTransform(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err)
+int RunTransform(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QString error;
     const std::optional<TransformOptions> options = ParseOptions(args, error);
@@ -150,22 +212,17 @@ int RunTransform(const QStringList& args, QTextStream& in, QTextStream& out, QTe
         else
             err << "trelvio-cli: transform: " << error << '\n';
     } else {
-        ok = ConvertStream(in, out, err);
+        out.flush();
+        ok = ConvertStream(stdin, stdout, err);
     }
     out.flush();
     err.flush();
-    if (out.status() != QTextStream::Ok) {
+    if (out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout)) {
         err << "trelvio-cli: transform: the results could not be written\n";
         err.flush();
         return kExitInputOutput;
     }
     return ok ? kExitDone : kExitInputOutput;
-}
-
-int RunTransform(const QStringList& args, QTextStream& out, QTextStream& err)
-{
-    QTextStream in(stdin);
-    return RunTransform(args, in, out, err);
 }
 
 } // namespace trelvio

@@ -9,7 +9,5 @@ namespace trelvio {
 // args are the words after "transform". Without X Y the pairs come from standard input.
 // Exit codes: 0 done, 2 usage error, 3 a line or the output could not be handled.
 int RunTransform(const QStringList& args, QTextStream& out, QTextStream& err);
-// As above with the input pairs read from in.
-int RunTransform(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err);
 
 } // namespace trelvio

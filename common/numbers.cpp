@@ -1,8 +1,12 @@
 #include "common/numbers.h"
 
+#include <algorithm>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <limits>
+#include <string>
+#include <string_view>
 #include <stdexcept>
 
 namespace trelvio {
@@ -18,30 +22,58 @@ constexpr double kPow10[41] = {
 
 double pow10(int d) { return kPow10[d + 20]; }
 
-QString withoutNegativeZero(QString s)
+// 10^0 .. 10^18, each exact in extended precision.
+constexpr long double kExactPow10L[19] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                           1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                           1e14L, 1e15L, 1e16L, 1e17L, 1e18L};
+
+// Fixed-point text of value into [first, last): "Nan", "+Inf", "-Inf" for non-finite values,
+// never "-0". Returns the end of the text, or nullptr when it does not fit.
+template <typename Real>
+char* fixedChars(char* first, char* last, int decimals, Real value)
 {
-    if (s.startsWith(QLatin1Char('-'))) {
-        bool allZero = true;
-        for (QChar c : s)
-            if (c.isDigit() && c != QLatin1Char('0'))
-                allZero = false;
-        if (allZero)
-            s.remove(0, 1);
+    auto copy = [&](std::string_view text) -> char* {
+        if (static_cast<size_t>(last - first) < text.size())
+            return nullptr;
+        return std::copy(text.begin(), text.end(), first);
+    };
+    if (std::isnan(value))
+        return copy("Nan");
+    if (std::isinf(value))
+        return copy(value > 0 ? "+Inf" : "-Inf");
+    const auto result = std::to_chars(first, last, value, std::chars_format::fixed, std::max(decimals, 0));
+    if (result.ec != std::errc())
+        return nullptr;
+    if (*first == '-' && std::all_of(first + 1, result.ptr, [](char c) { return c == '0' || c == '.'; })) {
+        std::copy(first + 1, result.ptr, first);
+        return result.ptr - 1;
     }
-    return s;
+    return result.ptr;
 }
 
-QString fixedText(int decimals, long double value)
+template <typename Real>
+QString fixedText(int decimals, Real value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("Nan");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("+Inf") : QStringLiteral("-Inf");
-    if (decimals < 0)
-        decimals = 0;
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, value);
-    return withoutNegativeZero(QString::fromLatin1(buf));
+    // Room for any long double written with up to 20 decimals.
+    char buf[5000];
+    const char* end = fixedChars(buf, buf + sizeof buf, decimals, value);
+    return end ? QString::fromLatin1(buf, end - buf) : QStringLiteral("Nan");
+}
+
+inline char16_t code(QChar c) { return c.unicode(); }
+inline char16_t code(char c) { return static_cast<unsigned char>(c); }
+
+// The nearest whole number, an exact tie going to the even neighbour, whatever rounding mode
+// the caller left set.
+double nearestTiesToEven(double x)
+{
+    const int oldMode = std::fegetround();
+    if (oldMode == FE_TONEAREST)
+        return std::nearbyint(x);
+    std::fesetround(FE_TONEAREST);
+    x = std::nearbyint(x);
+    std::fesetround(oldMode);
+    return x;
 }
 
 } // namespace
@@ -55,18 +87,60 @@ double RoundToDigits(double value, int d)
     // product would turn a finite 1e308 into infinity.
     if (!(std::fabs(product) < 18446744073709551616.0))
         return value;
-    const int oldMode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    product = std::nearbyint(product);
-    std::fesetround(oldMode);
-    return product * pow10(d);
+    return nearestTiesToEven(product) * pow10(d);
 }
 
 QString FormatFixed(int decimals, double value)
 {
-    if (std::isnan(value) || std::isinf(value))
-        return fixedText(decimals, value);
-    return fixedText(decimals, RoundToDigits(value, -decimals));
+    char buf[5000];
+    const char* end = FormatFixedTo(buf, buf + sizeof buf, decimals, value);
+    return end ? QString::fromLatin1(buf, end - buf) : QStringLiteral("Nan");
+}
+
+namespace {
+
+// Text of k / 10^decimals for a whole k: the digits of k with the point put in.
+char* scaledIntegerChars(char* first, char* last, int decimals, long long k)
+{
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, k < 0 ? -k : k);
+    std::string_view d(digits, static_cast<size_t>(r.ptr - digits));
+    const size_t whole = d.size() > static_cast<size_t>(decimals) ? d.size() - decimals : 0;
+    const size_t needed = (k < 0 ? 1 : 0) + std::max<size_t>(whole, 1) + (decimals > 0 ? 1 + decimals : 0);
+    if (static_cast<size_t>(last - first) < needed)
+        return nullptr;
+    char* p = first;
+    if (k < 0)
+        *p++ = '-';
+    if (whole == 0)
+        *p++ = '0';
+    else
+        p = std::copy(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(whole), p);
+    if (decimals > 0) {
+        *p++ = '.';
+        for (size_t z = d.size() - whole; z < static_cast<size_t>(decimals); ++z)
+            *p++ = '0';
+        p = std::copy(d.begin() + static_cast<std::ptrdiff_t>(whole), d.end(), p);
+    }
+    return p;
+}
+
+} // namespace
+
+char* FormatFixedTo(char* first, char* last, int decimals, double value)
+{
+    if (!std::isfinite(value))
+        return fixedChars(first, last, decimals, value);
+    if (decimals >= 0 && decimals <= 20) {
+        // The rounding step scales by 10^decimals and rounds to a whole k (ties to even). Below
+        // 2^50 units of the last decimal the rounded double k * 10^-decimals lies far closer to
+        // k / 10^decimals than half a unit, so its exact decimal expansion rounds to k: the
+        // digits of k are the text, without the general (slow) conversion.
+        const double product = value * pow10(decimals);
+        if (std::fabs(product) < 1e15)
+            return scaledIntegerChars(first, last, decimals, static_cast<long long>(nearestTiesToEven(product)));
+    }
+    return fixedChars(first, last, decimals, RoundToDigits(value, -decimals));
 }
 
 QString FormatFixedNoRound(int decimals, long double value)
@@ -74,93 +148,149 @@ QString FormatFixedNoRound(int decimals, long double value)
     return fixedText(decimals, value);
 }
 
-long double ParseFloat(const QString& text)
+namespace {
+
+// The number in cleaned text [-]digits[.digits][e[-]digits], read from its longest valid
+// prefix; what follows (a second minus sign, a second exponent) is ignored.
+long double parseCleaned(const char* p, size_t n)
 {
-    QString s = text;
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    QString kept;
-    kept.reserve(s.size());
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        if ((u >= '0' && u <= '9') || u == ',' || u == '-' || u == 'E' || u == 'e')
-            kept.append(c);
-    }
-    while (!kept.isEmpty() && (kept[0] == QLatin1Char('E') || kept[0] == QLatin1Char('e')))
-        kept.remove(0, 1);
-    if (kept.isEmpty())
-        return 0;
-    const qsizetype comma = kept.indexOf(QLatin1Char(','));
-    if (comma >= 0) {
-        QString tail = kept.mid(comma + 1);
-        tail.remove(QLatin1Char(','));
-        kept = kept.left(comma) + QLatin1Char('.') + tail;
-    }
-    // Parse the longest valid prefix: [-]digits[.digits][(E|e)[-]digits]. What follows a
-    // valid prefix (a second minus sign, a second exponent) is ignored.
-    const QByteArray b = kept.toLatin1();
-    const char* p = b.constData();
-    qsizetype i = 0, n = b.size();
-    auto digits = [&](qsizetype& j) {
-        qsizetype start = j;
-        while (j < n && p[j] >= '0' && p[j] <= '9')
-            ++j;
-        return j > start;
+    size_t j = 0;
+    int digitCount = 0;
+    unsigned long long digitsValue = 0;
+    int fraction = -1;
+    auto digits = [&](size_t& k, bool mantissa) {
+        const size_t start = k;
+        while (k < n && p[k] >= '0' && p[k] <= '9') {
+            if (mantissa) {
+                if (++digitCount <= 18)
+                    digitsValue = digitsValue * 10 + static_cast<unsigned>(p[k] - '0');
+                if (fraction >= 0)
+                    ++fraction;
+            }
+            ++k;
+        }
+        return k > start;
     };
-    qsizetype j = 0;
-    if (j < n && p[j] == '-')
+    const bool negative = n > 0 && p[0] == '-';
+    if (negative)
         ++j;
-    bool mant = digits(j);
+    bool mantissa = digits(j, true);
     if (j < n && p[j] == '.') {
         ++j;
-        mant = digits(j) || mant;
+        fraction = 0;
+        mantissa = digits(j, true) || mantissa;
     }
-    if (!mant)
+    if (!mantissa)
         return 0;
-    i = j;
-    if (j < n && (p[j] == 'e' || p[j] == 'E')) {
-        qsizetype k = j + 1;
+    size_t end = j;
+    bool exponent = false;
+    if (j < n && p[j] == 'e') {
+        size_t k = j + 1;
         if (k < n && p[k] == '-')
             ++k;
-        if (digits(k))
-            i = k;
+        if (digits(k, false)) {
+            end = k;
+            exponent = true;
+        }
     }
-    const std::string number(p, static_cast<size_t>(i));
-    long double v = std::strtold(number.c_str(), nullptr);
-    return v;
+    if (!exponent && digitCount <= 18) {
+        // The digits as an integer divided by an exact power of ten: correctly rounded, the
+        // same value the general parser gives, at a fraction of its cost.
+        long double v = static_cast<long double>(digitsValue);
+        if (fraction > 0)
+            v /= kExactPow10L[fraction];
+        return negative ? -v : v;
+    }
+    // from_chars ignores the C locale, which Qt sets from the environment (a Polish locale
+    // would make strtold stop at the ".").
+    long double value = 0;
+    const auto result = std::from_chars(p, p + end, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        if (std::string_view(p, end).find("e-") != std::string_view::npos)
+            return 0;   // underflow
+        return negative ? -std::numeric_limits<long double>::infinity()
+                        : std::numeric_limits<long double>::infinity();
+    }
+    return value;
 }
 
-bool IsNumber(const QString& text)
+template <typename Text>
+long double parseFloatImpl(const Text& text)
 {
-    QString s = text;
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    // One pass: keep digits, minus signs and exponent marks, "." and "," both as the separator
+    // (only the first one kept), and drop exponent marks at the start.
+    char small[64];
+    std::string large;
+    char* kept = small;
+    if (text.size() >= static_cast<qsizetype>(sizeof small)) {
+        large.resize(static_cast<size_t>(text.size()));
+        kept = large.data();
+    }
+    size_t n = 0;
+    bool separatorSeen = false;
+    for (auto c : text) {
+        const char16_t u = code(c);
+        if (u >= '0' && u <= '9') {
+            kept[n++] = static_cast<char>(u);
+        } else if (u == '-') {
+            kept[n++] = '-';
+        } else if (u == 'E' || u == 'e') {
+            if (n > 0)
+                kept[n++] = 'e';
+        } else if (u == ',' || u == '.') {
+            if (!separatorSeen)
+                kept[n++] = '.';
+            separatorSeen = true;
+        }
+    }
+    return n == 0 ? 0 : parseCleaned(kept, n);
+}
+
+} // namespace
+
+long double ParseFloat(const QString& text) { return parseFloatImpl(text); }
+long double ParseFloat(std::string_view text) { return parseFloatImpl(text); }
+
+namespace {
+
+template <typename Text>
+bool isNumberImpl(const Text& s)
+{
+    // "," counts as the decimal separator.
+    const qsizetype n = static_cast<qsizetype>(s.size());
+    auto at = [&](qsizetype i) { return code(s[i]); };
     qsizetype i = 0;
-    const qsizetype n = s.size();
-    while (i < n && s[i] == QLatin1Char(' '))
+    while (i < n && at(i) == u' ')
         ++i;
-    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
+    if (i < n && (at(i) == u'+' || at(i) == u'-'))
         ++i;
     auto digits = [&]() {
-        qsizetype start = i;
-        while (i < n && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'))
+        const qsizetype start = i;
+        while (i < n && at(i) >= u'0' && at(i) <= u'9')
             ++i;
         return i > start;
     };
     if (!digits())
         return false;
-    if (i < n && s[i] == QLatin1Char('.')) {
+    if (i < n && (at(i) == u'.' || at(i) == u',')) {
         ++i;
         if (!digits())
             return false;
     }
-    if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+    if (i < n && (at(i) == u'e' || at(i) == u'E')) {
         ++i;
-        if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
+        if (i < n && (at(i) == u'+' || at(i) == u'-'))
             ++i;
         if (!digits())
             return false;
     }
     return i == n;
 }
+
+} // namespace
+
+bool IsNumber(const QString& text) { return isNumberImpl(text); }
+bool IsNumber(std::string_view text) { return isNumberImpl(text); }
 
 QString DegToDmsText(double degrees)
 {

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 namespace trelvio {
 
 // Rounds to the nearest multiple of 10^d, ties to even. d outside -20..20 throws
@@ -20,6 +22,12 @@ long double ParseFloat(const QString& text);
 
 // Strict test: optional blanks, sign, digits, optional fraction and exponent ("," counts as ".").
 bool IsNumber(const QString& text);
+
+// The same over 8-bit text, for bulk readers that never build a QString.
+long double ParseFloat(std::string_view text);
+bool IsNumber(std::string_view text);
+// FormatFixed's text written into [first, last); returns its end, or nullptr when it does not fit.
+char* FormatFixedTo(char* first, char* last, int decimals, double value);
 
 // Degrees to the packed DDD.MMSSsssssssss notation of raw files.
 QString DegToDmsText(double degrees);

@@ -30,6 +30,10 @@ SinCosValue SinCos(long double x)
 {
     constexpr long double kQuarter = kPi / 2;
     const long double q = x / kQuarter;
+    // An angle beyond any count of quarter turns (a hostile file's 1e300 degrees) or not a
+    // number at all: the library functions take it as it is.
+    if (!(std::fabs(q) < 1e18L))
+        return {std::sin(x), std::cos(x)};
     const long long k = static_cast<long long>(q < 0 ? q - 0.5L : q + 0.5L);
     const long double r = x - static_cast<long double>(k) * kQuarter;
     const long double s = std::sin(r);
@@ -126,8 +130,9 @@ GeoPoint GridToGeographic(const SystemParameters& s, GridPoint grid)
         xi1 += s.NegBeta[j] * t.sin[j] * t.cosh[j];
         eta1 += s.NegBeta[j] * t.cos[j] * t.sinh[j];
     }
-    const long double g = 2 * std::atan(std::exp(eta1)) - kPi / 2;
-    const SinCosValue sg = SinCos(g);
+    // g = gd(eta1) = 2 atan(exp(eta1)) - pi/2, whose sine is tanh(eta1) and cosine sech(eta1).
+    const long double E = std::exp(eta1);
+    const SinCosValue sg{(E - 1 / E) / (E + 1 / E), 2 / (E + 1 / E)};
     const SinCosValue sx = SinCos(xi1);
     const long double chi = std::asin(sg.cos * sx.sin);  // conformal latitude
     const SeriesTerms c = KruegerTerms(chi, 0);
@@ -143,12 +148,13 @@ GridPoint GeographicToGrid(const SystemParameters& s, GeoPoint geo)
     const long double phi = geo.latitude * kDegree;
     const long double dLambda = geo.longitude * kDegree - s.CentralMeridian * kDegree;
     const long double e = s.Eccentricity;
-    const long double es = e * SinCos(phi).sin;
-    const SinCosValue half = SinCos(phi / 2 + kPi / 4);
-    const long double chi =
-        2 * std::atan(std::exp(e / 2 * std::log((1 - es) / (1 + es))) * (half.sin / half.cos))
-        - kPi / 2;
-    const SinCosValue sc = SinCos(chi);
+    const SinCosValue sp = SinCos(phi);
+    const long double es = e * sp.sin;
+    // Conformal latitude chi through T = tan(chi/2 + pi/4) = tan(phi/2 + pi/4) ((1-es)/(1+es))^(e/2),
+    // with tan(phi/2 + pi/4) = (1 + sin phi) / cos phi; then sin chi = (T^2-1)/(T^2+1) and
+    // cos chi = 2T/(T^2+1), with no further trigonometric call.
+    const long double T = (1 + sp.sin) / sp.cos * std::exp(e / 2 * std::log((1 - es) / (1 + es)));
+    const SinCosValue sc{(T * T - 1) / (T * T + 1), 2 * T / (T * T + 1)};
     const SinCosValue sl = SinCos(dLambda);
     const long double cosChiSinL = sc.cos * sl.sin;
     const long double xi1 = std::atan(sc.sin / (sc.cos * sl.cos));

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string_view>
 #include <stdexcept>
 
 using namespace trelvio;
@@ -88,4 +94,28 @@ TEST(DegToDmsText, PacksDegreesMinutesSeconds)
     // The sign of a value between -1 and 0 is kept.
     EXPECT_EQ(DegToDmsText(-0.5), "-0.3000000000000");
     EXPECT_EQ(DegToDmsText(21.99999999999999), "22.0000000000000");
+}
+
+// The C library's conversions are the independent oracle for the fast paths: for every
+// value, the text must be the correctly rounded one and the parse the correctly rounded value.
+TEST(NumberConversions, AgreeWithTheCLibraryOnManyValues)
+{
+    std::setlocale(LC_NUMERIC, "C");
+    std::mt19937_64 rng(20261212);
+    std::uniform_real_distribution<double> magnitude(-9, 16);
+    std::uniform_int_distribution<int> decimalsDist(0, 9);
+    char oracle[512];
+    for (int i = 0; i < 200000; ++i) {
+        const double value = (rng() & 1 ? -1 : 1) * std::pow(10.0, magnitude(rng)) * (1 + (rng() % 1000) / 1000.0);
+        const int decimals = decimalsDist(rng);
+        std::snprintf(oracle, sizeof oracle, "%.*f", decimals, RoundToDigits(value, -decimals));
+        QString expected = QString::fromLatin1(oracle);
+        if (expected.startsWith('-') && expected.count('0') + expected.count('.') + 1 == expected.size())
+            expected.remove(0, 1);
+        ASSERT_EQ(FormatFixed(decimals, value), expected) << value << " " << decimals;
+
+        std::snprintf(oracle, sizeof oracle, "%.*g", 1 + static_cast<int>(rng() % 19), value);
+        ASSERT_EQ(ParseFloat(QString::fromLatin1(oracle)), std::strtold(oracle, nullptr)) << oracle;
+        ASSERT_EQ(ParseFloat(std::string_view(oracle)), std::strtold(oracle, nullptr)) << oracle;
+    }
 }
