@@ -28,7 +28,9 @@ QDateTime DaysToDateTime(double days)
         return {};
     const double whole = std::floor(days);
     const qint64 ms = std::llround((days - whole) * 86400000.0);
-    QDateTime dt(kEpoch.addDays(static_cast<qint64>(whole)), QTime(0, 0));
+    // Calendar arithmetic in UTC: a local-time value would shift the clock time by an hour
+    // when the added milliseconds cross a daylight-saving change.
+    QDateTime dt(kEpoch.addDays(static_cast<qint64>(whole)), QTime(0, 0), QTimeZone::utc());
     return dt.addMSecs(ms);
 }
 

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <ctime>
 
 using namespace trelvio;
 
@@ -203,4 +206,23 @@ TEST(TimeZone, LocalUtcConversionWrapsIntoTheDay)
     ASSERT_FALSE(folder.isEmpty());
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(QFile(folder).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+}
+
+TEST(DayCounts, CalendarValuesKeepTheirClockTimeOnDaylightSavingDays)
+{
+    // 2025-03-30 is the spring change in Central Europe; 02:30 does not exist in local time there.
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Warsaw");
+    tzset();
+    const QDateTime base(QDate(2025, 3, 30), QTime(0, 0), QTimeZone::utc());
+    const double days = DateTimeToDays(base) + 2.5 / 24;
+    EXPECT_EQ(SystemTimeText(days), "02:30:00");
+    EXPECT_EQ(DaysToDateTime(days).date(), QDate(2025, 3, 30));
+    EXPECT_EQ(DaysToDateTime(0.75).time(), QTime(18, 0));
+    EXPECT_FALSE(DaysToDateTime(1e300).isValid());
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
 }
