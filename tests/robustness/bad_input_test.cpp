@@ -173,6 +173,19 @@ TEST_F(BadInputTest, XpadImpossibleDateFallsBackToRawLinesWithAWarning)
     EXPECT_FALSE(r.out.contains("Krakow"));
 }
 
+// FieldGenius angles of 1e300 and -1e19 degrees reach the projection: its reduction by
+// quarter turns cannot count them (an undefined conversion that the sanitizers report), so
+// they go to the library functions whole. The sane point beside them is unharmed.
+TEST_F(BadInputTest, FieldGeniusAnglesBeyondAnyTurnCount)
+{
+    const CliRun r = runCli({QStringLiteral("report"), stage(QStringLiteral("fieldgenius_huge.rw5")), QStringLiteral("--set"),
+                             QStringLiteral("RadioButtonCoGeo=1")},
+                            cfg.path());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("09:16:02 Fix    52.5000000  -21.2500000 142.812")) << r.out.toStdString();
+}
+
 // A missing or unreadable raw file: exit 3 and one line naming it.
 TEST_F(BadInputTest, MissingAndUnreadableFilesGiveOneLineNamingThem)
 {
