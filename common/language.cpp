@@ -52,6 +52,11 @@ QString TranslateMsg(const QString& key, const QString& def)
     return text.isEmpty() ? QStringLiteral("???") : text;
 }
 
+QString TranslateMsg(const char* key, const char* def)
+{
+    return TranslateMsg(QString::fromLatin1(key), QString::fromUtf8(def));
+}
+
 LanguageChoice ReadLanguageChoice(const QString& folder)
 {
     LanguageChoice choice;

@@ -23,6 +23,8 @@ TLanguage& Language();
 
 // TranslateUserMessage2 on the program's language object; "???" for an empty result.
 QString TranslateMsg(const QString& key, const QString& def);
+// The same for a key and a UTF-8 default written at the call.
+QString TranslateMsg(const char* key, const char* def);
 
 // Reads "Languages.ini" in folder: sets the language name and help file, and the language
 // file when "<Name>.lng" exists there. Errors leave the defaults.

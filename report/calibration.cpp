@@ -12,16 +12,6 @@ namespace trelvio {
 
 namespace {
 
-QString Msg(const char* key, const char* def)
-{
-    return TranslateMsg(QLatin1String(key), QString::fromUtf8(def));
-}
-
-QString Field(const BodyState& state, const WalkPosition& pos, const char* key)
-{
-    return ReadRawField(state, pos.line, QLatin1String(key));
-}
-
 void ExtendPointIndex(const std::vector<tsppoint>& points, CalibrationState& cal)
 {
     const qsizetype count = static_cast<qsizetype>(points.size());
@@ -54,7 +44,7 @@ qsizetype FirstPointNamed(const std::vector<tsppoint>& points, CalibrationState&
 
 QString HeaderCell(const TZidUduReport& report, const char* key, const char* def, int width)
 {
-    return report.RpCell(Msg(key, def), width);
+    return report.RpCell(TranslateMsg(key, def), width);
 }
 
 // Which position columns the calibration measurement table shows.
@@ -74,7 +64,7 @@ void MeasurementHeader(TZidUduReport& report, const BodyState& state)
 {
     report.RpAddEmptyLine();
     report.mode = ModeCalibration;
-    report.RpAddLine(report.RpBold(Msg("msgRpMeasCtPt", "Pomiar punktów dostosowania")));
+    report.RpAddLine(report.RpBold(TranslateMsg("msgRpMeasCtPt", "Pomiar punktów dostosowania")));
     QString cells = HeaderCell(report, "msgNr", "Nr", 13);
     if (report.Options.CheckBoxDate)
         cells += HeaderCell(report, "msgDate", "Data", 11);
@@ -190,10 +180,10 @@ void HandleCT(TZidUduReport&, BodyState& state, const WalkPosition& pos)
     if (pos.prevTag != QLatin1String("RP"))
         cal.summaryState = 0;
     cal.blockStart = pos.index;
-    cal.pointName = Field(state, pos, "PN");
-    cal.dimension = CalibrationDimension(Field(state, pos, "DM"));
-    cal.hResidual = Field(state, pos, "RH");
-    cal.vResidual = Field(state, pos, "RV");
+    cal.pointName = ReadRawField(state, pos, "PN");
+    cal.dimension = CalibrationDimension(ReadRawField(state, pos, "DM"));
+    cal.hResidual = ReadRawField(state, pos, "RH");
+    cal.vResidual = ReadRawField(state, pos, "RV");
     if (ParseFloat(cal.vResidual) > 1e8)
         cal.vResidual.clear();
     // A new point: only the north and east RMS carry over.
@@ -226,17 +216,17 @@ void HandleRP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     if (cal.summaryState != 2) {
         report.MemoCP.clear();
         cal.summaryState = 2;
-        report.MemoCP.append(Msg("msgRpCtPt", "Zestawienie współrzędnych punktów dostosowania wraz z odchyłkami"));
+        report.MemoCP.append(TranslateMsg("msgRpCtPt", "Zestawienie współrzędnych punktów dostosowania wraz z odchyłkami"));
         if (report.HtmlMode)
             report.MemoCP.append(QStringLiteral("<br/>"));
         report.MemoCP.append(report.RpTableBegin()
-                             + report.RpRow(report.RpCell(Msg("msgNr", "Nr"), 13) + report.RpCell(Msg("msgType", "Typ"), 5)
-                                            + report.RpHdrGrid() + report.RpCell(Msg("msgHdev", "o.poz."), 8)
-                                            + report.RpCell(Msg("msgVdev", "o.pion."), 0)));
+                             + report.RpRow(report.RpCell(TranslateMsg("msgNr", "Nr"), 13) + report.RpCell(TranslateMsg("msgType", "Typ"), 5)
+                                            + report.RpHdrGrid() + report.RpCell(TranslateMsg("msgHdev", "o.poz."), 8)
+                                            + report.RpCell(TranslateMsg("msgVdev", "o.pion."), 0)));
     }
     report.MemoCP.append(report.RpRow(
         report.RpCellText(cal.pointName, 13) + report.RpCell(cal.dimension, 5)
-        + report.RpCellsGrid(Field(state, pos, "N "), Field(state, pos, "E "), Field(state, pos, "EL"))
+        + report.RpCellsGrid(ReadRawField(state, pos, "N "), ReadRawField(state, pos, "E "), ReadRawField(state, pos, "EL"))
         + report.RpCell(ReformatNumber(cal.hResidual, 0, 3), 8) + report.RpCell(ReformatNumber(cal.vResidual, 0, 3), 0)));
     if (!obs.latitude.isEmpty() && report.mode != ModeCalibration)
         MeasurementHeader(report, state);
@@ -252,18 +242,18 @@ void HandleRP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 
 void HandleGR(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 {
-    const QString name = Field(state, pos, "PN");
-    const QString n = Field(state, pos, "N ");
-    const QString e = Field(state, pos, "E ");
-    const QString el = Field(state, pos, "EL");
-    const QString code = Field(state, pos, "--");
+    const QString name = ReadRawField(state, pos, "PN");
+    const QString n = ReadRawField(state, pos, "N ");
+    const QString e = ReadRawField(state, pos, "E ");
+    const QString el = ReadRawField(state, pos, "EL");
+    const QString code = ReadRawField(state, pos, "--");
     if (report.mode != ModeAdjusted) {
         report.RpAddEmptyLine();
         report.mode = ModeAdjusted;
-        report.RpAddLine(report.RpBold(Msg("msgRpAdjPt", "Wyrównane współrzędne punktów")));
+        report.RpAddLine(report.RpBold(TranslateMsg("msgRpAdjPt", "Wyrównane współrzędne punktów")));
         report.RpAddLine(report.RpTableBegin()
-                         + report.RpRow(report.RpCell(Msg("msgNr", "Nr"), 13) + report.RpHdrGrid()
-                                        + report.RpCell(Msg("msgCode", "Kod"), 0)));
+                         + report.RpRow(report.RpCell(TranslateMsg("msgNr", "Nr"), 13) + report.RpHdrGrid()
+                                        + report.RpCell(TranslateMsg("msgCode", "Kod"), 0)));
     }
     report.RpAddLine(report.RpRow(report.RpCellText(name, 13) + report.RpCellsGrid(n, e, el) + report.RpCellText(code, 0)));
 

@@ -12,16 +12,6 @@ namespace trelvio {
 
 namespace {
 
-QString Msg(const char* key, const char* def)
-{
-    return TranslateMsg(QLatin1String(key), QString::fromUtf8(def));
-}
-
-QString Field(const BodyState& state, const WalkPosition& pos, const char* key)
-{
-    return ReadRawField(state, pos.line, QLatin1String(key));
-}
-
 // " label: value" with the value escaped in HTML style (it comes from the raw file).
 void Label(TZidUduReport& report, const QString& label, const QString& value)
 {
@@ -93,14 +83,14 @@ void RtkMethod(TZidUduReport& report, JobSetupState& job, const QString& line)
     if (format != job.correctionFormat) {
         StartCorrectionBlock(report);
         job.correctionFormat = format;
-        report.RpAddLine(Msg("msgRtkMethod", "Format poprawek") + QStringLiteral(": ") + report.RpText(format));
+        report.RpAddLine(TranslateMsg("msgRtkMethod", "Format poprawek") + QStringLiteral(": ") + report.RpText(format));
     }
     // A comment without a network names no stream and keeps the one already known.
     const QString network = GetField(work, QStringLiteral(" Network: "));
     if (!network.isEmpty() && network != job.correctionStream) {
         StartCorrectionBlock(report);
         SetStreamName(report, job, network);
-        report.RpAddLine(Msg("msgSNT", "Strumień poprawek") + QStringLiteral(": ") + report.RpText(network));
+        report.RpAddLine(TranslateMsg("msgSNT", "Strumień poprawek") + QStringLiteral(": ") + report.RpText(network));
     }
 }
 
@@ -139,26 +129,26 @@ void AntennaComment(TZidUduReport& report, JobSetupState& job, const QString& li
         return;
     job.antennaType = antenna;
     report.RpAddEmptyLine();
-    Title(report, Msg("msgEQ", "Odbiornik GPS"));
+    Title(report, TranslateMsg("msgEQ", "Odbiornik GPS"));
     if (!job.receiverType.isEmpty())
-        Label(report, Msg("msgEQRX", "Typ odbiornika"), job.receiverType);
+        Label(report, TranslateMsg("msgEQRX", "Typ odbiornika"), job.receiverType);
     if (!job.receiverSerial.isEmpty())
-        Label(report, Msg("msgEQRS", "Numer seryjny odbiornika"), job.receiverSerial);
-    Label(report, Msg("msgEQAT", "Typ anteny"), antenna);
+        Label(report, TranslateMsg("msgEQRS", "Numer seryjny odbiornika"), job.receiverSerial);
+    Label(report, TranslateMsg("msgEQAT", "Typ anteny"), antenna);
     QString l1 = GetField(work, QStringLiteral("L1"));
     if (l1.isEmpty())
         l1 = GetField(work, QStringLiteral("NGS_L1"));
     job.l1Offset = AntennaOffset(l1);
     if (!ReadsZero(job.l1Offset))
-        Label(report, Msg("msgEQVO", "Przesunięcie L1"), ReformatNumber(job.l1Offset, 0, 3));
+        Label(report, TranslateMsg("msgEQVO", "Przesunięcie L1"), ReformatNumber(job.l1Offset, 0, 3));
     QString l2 = GetField(work, QStringLiteral("L2"));
     if (l2.isEmpty())
         l2 = GetField(work, QStringLiteral("NGS_L2"));
     l2 = AntennaOffset(l2);
     if (!ReadsZero(l2))
-        Label(report, Msg("msgEQHO", "Przesunięcie L2"), ReformatNumber(l2, 0, 3));
+        Label(report, TranslateMsg("msgEQHO", "Przesunięcie L2"), ReformatNumber(l2, 0, 3));
     if (!job.softwareName.isEmpty())
-        Label(report, Msg("msgIntSoftName", "Nazwa oprogramowania wewnętrznego"), job.softwareName);
+        Label(report, TranslateMsg("msgIntSoftName", "Nazwa oprogramowania wewnętrznego"), job.softwareName);
 }
 
 } // namespace
@@ -195,7 +185,7 @@ void EmitDateLine(TZidUduReport& report, BodyState& state, const QString& date)
         return;
     if (!report.Options.CheckBoxDate || job.lastDate.isEmpty()) {
         report.RpAddEmptyLine();
-        report.RpAddLine(Msg("msgDate", "Data") + QStringLiteral(": ") + report.RpText(date));
+        report.RpAddLine(TranslateMsg("msgDate", "Data") + QStringLiteral(": ") + report.RpText(date));
     }
     job.lastDate = date;
 }
@@ -203,13 +193,13 @@ void EmitDateLine(TZidUduReport& report, BodyState& state, const QString& date)
 void HandleJB(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 {
     JobSetupState& job = state.job;
-    const QString name = Field(state, pos, "NM");
+    const QString name = ReadRawField(state, pos, "NM");
     if (!name.isEmpty() && name != job.projectName) {
         job.projectName = name;
         report.RpAddEmptyLine();
-        Title(report, Msg("msgJBNM", "Nazwa projektu") + QStringLiteral(": ") + report.RpText(name));
+        Title(report, TranslateMsg("msgJBNM", "Nazwa projektu") + QStringLiteral(": ") + report.RpText(name));
     }
-    const QString date = Field(state, pos, "DT");
+    const QString date = ReadRawField(state, pos, "DT");
     if (!date.isEmpty() && date != job.jobDate) {
         job.jobDate = date;
         const QStringList parts = date.split(QLatin1Char('-'));
@@ -222,12 +212,12 @@ void HandleES(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 {
     if (!report.Options.CheckBoxES)
         return;
-    const QString em = Field(state, pos, "EM");
+    const QString em = ReadRawField(state, pos, "EM");
     if (em.isEmpty() || em == state.job.ellipsoid)
         return;
     state.job.ellipsoid = em;
     report.RpAddEmptyLine();
-    report.RpAddLine(Msg("msgESEM", "Elipsoida") + QStringLiteral(": ") + report.RpText(em));
+    report.RpAddLine(TranslateMsg("msgESEM", "Elipsoida") + QStringLiteral(": ") + report.RpText(em));
 }
 
 void HandlePJ(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
@@ -235,19 +225,19 @@ void HandlePJ(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     if (!report.Options.CheckBoxPJ || pos.line == state.job.pjLine)
         return;
     state.job.pjLine = pos.line;
-    const QString la = Field(state, pos, "LA");
-    const QString ln = Field(state, pos, "LN");
-    const QString n = Field(state, pos, "N ");
-    const QString e = Field(state, pos, "E ");
+    const QString la = ReadRawField(state, pos, "LA");
+    const QString ln = ReadRawField(state, pos, "LN");
+    const QString n = ReadRawField(state, pos, "N ");
+    const QString e = ReadRawField(state, pos, "E ");
     if (la.isEmpty() || ln.isEmpty() || n.isEmpty() || e.isEmpty())
         return;
     report.RpAddEmptyLine();
-    Title(report, Msg("msgPJTP", "Odwzorowanie") + QStringLiteral(": ") + ProjectionName(Field(state, pos, "TP")));
-    Label(report, Msg("msgPJLA", "Punkt główny N/S"), la);
-    Label(report, Msg("msgPJLN", "Punkt główny W/E"), ln);
-    Label(report, Msg("msgPJN", "Przesunięcie N/S"), n);
-    Label(report, Msg("msgPJE", "Przesunięcie W/E"), e);
-    Label(report, Msg("msgPJSC", "Skala"), Field(state, pos, "SC"));
+    Title(report, TranslateMsg("msgPJTP", "Odwzorowanie") + QStringLiteral(": ") + ProjectionName(ReadRawField(state, pos, "TP")));
+    Label(report, TranslateMsg("msgPJLA", "Punkt główny N/S"), la);
+    Label(report, TranslateMsg("msgPJLN", "Punkt główny W/E"), ln);
+    Label(report, TranslateMsg("msgPJN", "Przesunięcie N/S"), n);
+    Label(report, TranslateMsg("msgPJE", "Przesunięcie W/E"), e);
+    Label(report, TranslateMsg("msgPJSC", "Skala"), ReadRawField(state, pos, "SC"));
 }
 
 void HandleDT(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
@@ -257,30 +247,30 @@ void HandleDT(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         return;
     job.dtLine = pos.line;
     QString name;
-    switch (CodeValue(Field(state, pos, "DA"))) {
-    case 513: name = Msg("msgDTDA513", "Mołodeński"); break;
-    case 514: name = Msg("msgDTDA514", "Regresja wielokrotna"); break;
-    case 515: name = Msg("msgDTDA515", "7-parametrowa"); break;
-    case 516: name = Msg("msgDTDA516", "Siatka"); break;
-    case 517: name = Msg("msgDTDA517", "WGS84"); break;
+    switch (CodeValue(ReadRawField(state, pos, "DA"))) {
+    case 513: name = TranslateMsg("msgDTDA513", "Mołodeński"); break;
+    case 514: name = TranslateMsg("msgDTDA514", "Regresja wielokrotna"); break;
+    case 515: name = TranslateMsg("msgDTDA515", "7-parametrowa"); break;
+    case 516: name = TranslateMsg("msgDTDA516", "Siatka"); break;
+    case 517: name = TranslateMsg("msgDTDA517", "WGS84"); break;
     default: break;
     }
     job.wgs84Datum = name.isEmpty() || name == QLatin1String("WGS84");
     if (job.wgs84Datum && report.Options.CheckBoxDTnowgs)
         return;
     report.RpAddEmptyLine();
-    Title(report, Msg("msgDT", "Transformacja (Datum)"));
+    Title(report, TranslateMsg("msgDT", "Transformacja (Datum)"));
     if (!name.isEmpty())
-        Label(report, Msg("msgDTDA", "Typ transformacji"), name);
-    Label(report, Msg("msgDTRD", "Półoś główna"), Field(state, pos, "RD"));
-    Label(report, Msg("msgDTIF", "Spłaszczenie"), Field(state, pos, "IF"));
-    Label(report, Msg("msgDTOX", "Rotacja X"), Field(state, pos, "OX"));
-    Label(report, Msg("msgDTOY", "Rotacja Y"), Field(state, pos, "OY"));
-    Label(report, Msg("msgDTOZ", "Rotacja Z"), Field(state, pos, "OZ"));
-    Label(report, Msg("msgDTLX", "Translacja X"), Field(state, pos, "LX"));
-    Label(report, Msg("msgDTLY", "Translacja Y"), Field(state, pos, "LY"));
-    Label(report, Msg("msgDTLZ", "Translacja Z"), Field(state, pos, "LZ"));
-    Label(report, Msg("msgDTSP", "Skala (ppm)"), Field(state, pos, "SP"));
+        Label(report, TranslateMsg("msgDTDA", "Typ transformacji"), name);
+    Label(report, TranslateMsg("msgDTRD", "Półoś główna"), ReadRawField(state, pos, "RD"));
+    Label(report, TranslateMsg("msgDTIF", "Spłaszczenie"), ReadRawField(state, pos, "IF"));
+    Label(report, TranslateMsg("msgDTOX", "Rotacja X"), ReadRawField(state, pos, "OX"));
+    Label(report, TranslateMsg("msgDTOY", "Rotacja Y"), ReadRawField(state, pos, "OY"));
+    Label(report, TranslateMsg("msgDTOZ", "Rotacja Z"), ReadRawField(state, pos, "OZ"));
+    Label(report, TranslateMsg("msgDTLX", "Translacja X"), ReadRawField(state, pos, "LX"));
+    Label(report, TranslateMsg("msgDTLY", "Translacja Y"), ReadRawField(state, pos, "LY"));
+    Label(report, TranslateMsg("msgDTLZ", "Translacja Z"), ReadRawField(state, pos, "LZ"));
+    Label(report, TranslateMsg("msgDTSP", "Skala (ppm)"), ReadRawField(state, pos, "SP"));
 }
 
 void HandleHA(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
@@ -289,25 +279,25 @@ void HandleHA(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         return;
     state.job.haLine = pos.line;
     FlushCalibrationSummary(report, state);
-    QString scale = Field(state, pos, "SF");
+    QString scale = ReadRawField(state, pos, "SF");
     if (scale.isEmpty())
-        scale = Field(state, pos, "SC");
-    const QString e = Field(state, pos, "E ");
-    const QString n = Field(state, pos, "N ");
-    const QString te = Field(state, pos, "TE");
-    const QString th = Field(state, pos, "TH");
+        scale = ReadRawField(state, pos, "SC");
+    const QString e = ReadRawField(state, pos, "E ");
+    const QString n = ReadRawField(state, pos, "N ");
+    const QString te = ReadRawField(state, pos, "TE");
+    const QString th = ReadRawField(state, pos, "TH");
     if (scale.isEmpty())
         return;
     if (ParseFloat(scale) == 1 && ReadsZero(e) && ReadsZero(n) && ReadsZero(th) && ReadsZero(te))
         return;
     report.RpAddEmptyLine();
-    Title(report, Msg("msgHA", "Wyrównanie poziome"));
-    Label(report, Msg("msgHAE", "Punkt główny E"), e);
-    Label(report, Msg("msgHAN", "Punkt główny N"), n);
-    Label(report, Msg("msgHATE", "Przesunięcie E"), te);
-    Label(report, Msg("msgHATH", "Przesunięcie N"), th);
-    Label(report, Msg("msgHART", "Rotacja"), Field(state, pos, "RT"));
-    Label(report, Msg("msgHASF", "Współczynnik zm. skali"), scale);
+    Title(report, TranslateMsg("msgHA", "Wyrównanie poziome"));
+    Label(report, TranslateMsg("msgHAE", "Punkt główny E"), e);
+    Label(report, TranslateMsg("msgHAN", "Punkt główny N"), n);
+    Label(report, TranslateMsg("msgHATE", "Przesunięcie E"), te);
+    Label(report, TranslateMsg("msgHATH", "Przesunięcie N"), th);
+    Label(report, TranslateMsg("msgHART", "Rotacja"), ReadRawField(state, pos, "RT"));
+    Label(report, TranslateMsg("msgHASF", "Współczynnik zm. skali"), scale);
 }
 
 void HandleVA(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
@@ -316,32 +306,32 @@ void HandleVA(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         return;
     state.job.vaLine = pos.line;
     FlushCalibrationSummary(report, state);
-    const QString n = Field(state, pos, "N ");
-    const QString e = Field(state, pos, "E ");
-    const QString lz = Field(state, pos, "LZ");
-    const QString so = Field(state, pos, "SO");
-    const QString sa = Field(state, pos, "SA");
-    const QString gn = Field(state, pos, "GN");
+    const QString n = ReadRawField(state, pos, "N ");
+    const QString e = ReadRawField(state, pos, "E ");
+    const QString lz = ReadRawField(state, pos, "LZ");
+    const QString so = ReadRawField(state, pos, "SO");
+    const QString sa = ReadRawField(state, pos, "SA");
+    const QString gn = ReadRawField(state, pos, "GN");
     if (n.isEmpty() && e.isEmpty() && lz.isEmpty() && so.isEmpty() && sa.isEmpty() && gn.isEmpty())
         return;
     report.RpAddEmptyLine();
-    Title(report, Msg("msgVA", "Wyrównanie pionowe"));
-    const QString kind = Msg("msgVAPV", "Rodzaj wyrównania");
-    switch (CodeValue(Field(state, pos, "PV"))) {
-    case 1: report.RpAddLabel(kind, Msg("msgVAPV1", "płaszczyzna pochyła")); break;
-    case 2: report.RpAddLabel(kind, Msg("msgVAPV2", "model geoidy")); break;
-    case 3: report.RpAddLabel(kind, Msg("msgVAPV3", "kombinowany")); break;
+    Title(report, TranslateMsg("msgVA", "Wyrównanie pionowe"));
+    const QString kind = TranslateMsg("msgVAPV", "Rodzaj wyrównania");
+    switch (CodeValue(ReadRawField(state, pos, "PV"))) {
+    case 1: report.RpAddLabel(kind, TranslateMsg("msgVAPV1", "płaszczyzna pochyła")); break;
+    case 2: report.RpAddLabel(kind, TranslateMsg("msgVAPV2", "model geoidy")); break;
+    case 3: report.RpAddLabel(kind, TranslateMsg("msgVAPV3", "kombinowany")); break;
     default: break;
     }
     if (!gn.isEmpty())
-        Label(report, Msg("msgVAGN", "Plik geoidy"), gn);
+        Label(report, TranslateMsg("msgVAGN", "Plik geoidy"), gn);
     if (ReadsZero(e) && ReadsZero(n) && ReadsZero(sa) && ReadsZero(so) && ReadsZero(lz))
         return;
-    Label(report, Msg("msgVAE", "Punkt główny E"), e);
-    Label(report, Msg("msgVAN", "Punkt główny N"), n);
-    Label(report, Msg("msgVASA", "Pochylenie E"), sa);
-    Label(report, Msg("msgVASO", "Pochylenie N"), so);
-    Label(report, Msg("msgVALZ", "Stała wyr."), lz);
+    Label(report, TranslateMsg("msgVAE", "Punkt główny E"), e);
+    Label(report, TranslateMsg("msgVAN", "Punkt główny N"), n);
+    Label(report, TranslateMsg("msgVASA", "Pochylenie E"), sa);
+    Label(report, TranslateMsg("msgVASO", "Pochylenie N"), so);
+    Label(report, TranslateMsg("msgVALZ", "Stała wyr."), lz);
 }
 
 void HandleCS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
@@ -349,21 +339,21 @@ void HandleCS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     if (!report.Options.CheckBoxCS || pos.line == state.job.csLine)
         return;
     state.job.csLine = pos.line;
-    const QString zn = Field(state, pos, "ZN");
+    const QString zn = ReadRawField(state, pos, "ZN");
     if (zn.isEmpty())
         return;
     report.RpAddEmptyLine();
-    Title(report, Msg("msgCS", "System Współrzędnych"));
-    Label(report, Msg("msgCSZG", "System"), Field(state, pos, "ZG"));
-    Label(report, Msg("msgCSZN", "Strefa"), zn);
-    const QString dn = Field(state, pos, "DN");
+    Title(report, TranslateMsg("msgCS", "System Współrzędnych"));
+    Label(report, TranslateMsg("msgCSZG", "System"), ReadRawField(state, pos, "ZG"));
+    Label(report, TranslateMsg("msgCSZN", "Strefa"), zn);
+    const QString dn = ReadRawField(state, pos, "DN");
     if (!dn.isEmpty())
-        Label(report, Msg("msgCSDN", "Odniesienie"), dn);
+        Label(report, TranslateMsg("msgCSDN", "Odniesienie"), dn);
 }
 
 void HandleRX(TZidUduReport&, BodyState& state, const WalkPosition& pos)
 {
-    state.job.pendingAntennaHeight = Field(state, pos, "RA");
+    state.job.pendingAntennaHeight = ReadRawField(state, pos, "RA");
 }
 
 void HandleEQ(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
@@ -371,37 +361,37 @@ void HandleEQ(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     JobSetupState& job = state.job;
     if (!report.Options.CheckBoxEQ)
         return;
-    const QString rs = Field(state, pos, "RS");
+    const QString rs = ReadRawField(state, pos, "RS");
     if (rs.isEmpty() || rs == job.receiverSerial)
         return;
-    job.receiverType = Field(state, pos, "RX");
+    job.receiverType = ReadRawField(state, pos, "RX");
     job.receiverSerial = rs;
-    QString vo = Field(state, pos, "VO");
+    QString vo = ReadRawField(state, pos, "VO");
     const qsizetype star = vo.indexOf(QLatin1Char('*'));
     if (star > 0)
         vo = vo.left(star);
     job.l1Offset = vo;
 
     report.RpAddEmptyLine();
-    Title(report, Msg("msgEQ", "Odbiornik GPS"));
-    Label(report, Msg("msgEQRX", "Typ odbiornika"), job.receiverType);
-    Label(report, Msg("msgEQRS", "Numer seryjny odbiornika"), job.receiverSerial);
-    Label(report, Msg("msgEQAT", "Typ anteny"), Field(state, pos, "AT"));
-    const QString ts = Field(state, pos, "TS");
+    Title(report, TranslateMsg("msgEQ", "Odbiornik GPS"));
+    Label(report, TranslateMsg("msgEQRX", "Typ odbiornika"), job.receiverType);
+    Label(report, TranslateMsg("msgEQRS", "Numer seryjny odbiornika"), job.receiverSerial);
+    Label(report, TranslateMsg("msgEQAT", "Typ anteny"), ReadRawField(state, pos, "AT"));
+    const QString ts = ReadRawField(state, pos, "TS");
     if (!ts.isEmpty())
-        Label(report, Msg("msgEQTS", "Numer seryjny anteny"), ts);
+        Label(report, TranslateMsg("msgEQTS", "Numer seryjny anteny"), ts);
     if (!job.pendingAntennaHeight.isEmpty())
-        report.RpAddLabel(Msg("msgRXRA", "Wysokość anteny"),
+        report.RpAddLabel(TranslateMsg("msgRXRA", "Wysokość anteny"),
                           FormatFixed(3, static_cast<double>(ParseFloat(job.pendingAntennaHeight)) - job.l1OffsetValue()));
     if (job.l1OffsetValue() != 0)
-        Label(report, Msg("msgEQVO", "Przesunięcie L1"), ReformatNumber(job.l1Offset, 0, 3));
-    const QString ho = Field(state, pos, "HO");
+        Label(report, TranslateMsg("msgEQVO", "Przesunięcie L1"), ReformatNumber(job.l1Offset, 0, 3));
+    const QString ho = ReadRawField(state, pos, "HO");
     if (!ReadsZero(ho))
-        Label(report, Msg("msgEQHO", "Przesunięcie L2"), ReformatNumber(ho, 0, 3));
+        Label(report, TranslateMsg("msgEQHO", "Przesunięcie L2"), ReformatNumber(ho, 0, 3));
     if (!job.correctionStream.isEmpty())
-        Label(report, Msg("msgSNT", "Strumień poprawek"), job.correctionStream);
+        Label(report, TranslateMsg("msgSNT", "Strumień poprawek"), job.correctionStream);
     if (!job.softwareName.isEmpty())
-        Label(report, Msg("msgIntSoftName", "Nazwa oprogramowania wewnętrznego"), job.softwareName);
+        Label(report, TranslateMsg("msgIntSoftName", "Nazwa oprogramowania wewnętrznego"), job.softwareName);
     job.pendingAntennaHeight.clear();
 }
 
@@ -418,7 +408,7 @@ void HandleJobComment(TZidUduReport& report, BodyState& state, const WalkPositio
         if (geoid != job.geoidFile) {
             StartCorrectionBlock(report);
             job.geoidFile = geoid;
-            report.RpAddLine(Msg("msgVAGN", "Plik geoidy") + QStringLiteral(": ") + report.RpText(geoid));
+            report.RpAddLine(TranslateMsg("msgVAGN", "Plik geoidy") + QStringLiteral(": ") + report.RpText(geoid));
         }
     }
     if (line.startsWith(QLatin1String("--Uzytkownika:")) || line.startsWith(QLatin1String("--User Defined: "))) {
@@ -426,7 +416,7 @@ void HandleJobComment(TZidUduReport& report, BodyState& state, const WalkPositio
         if (system != job.userCoordinateSystem) {
             StartCorrectionBlock(report);
             job.userCoordinateSystem = system;
-            report.RpAddLine(Msg("msgCS", "Układ współrzędnych") + QStringLiteral(": ") + report.RpText(system));
+            report.RpAddLine(TranslateMsg("msgCS", "Układ współrzędnych") + QStringLiteral(": ") + report.RpText(system));
         }
     }
     if (line.startsWith(QLatin1String("--Sprzet:")) || line.startsWith(QLatin1String("--Equipment: ")))

@@ -23,11 +23,6 @@ namespace trelvio {
 
 namespace {
 
-QString msg(const char* key, const char* def)
-{
-    return TranslateMsg(QString::fromLatin1(key), QString::fromUtf8(def));
-}
-
 long double num(const QString& text) { return ParseFloat(text); }
 
 bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
@@ -317,8 +312,8 @@ void locateLocFile(TZidUduReport& report, const BodyState& state)
             report.locfp = candidate;
     }
     if (!isFile(report.locfp)) {
-        const QString chosen = Prompts().askOpenFile(msg("msgLocFiles", "Pliki lokalizacji"),
-                                                     msg("msgLocFiles", "Pliki lokalizacji") + QStringLiteral(" (*.loc)|*.loc"),
+        const QString chosen = Prompts().askOpenFile(TranslateMsg("msgLocFiles", "Pliki lokalizacji"),
+                                                     TranslateMsg("msgLocFiles", "Pliki lokalizacji") + QStringLiteral(" (*.loc)|*.loc"),
                                                      QFileInfo(state.paths.sys).absolutePath());
         if (!chosen.isEmpty())
             report.locfp = chosen;
@@ -348,19 +343,19 @@ void GenerateLocalizationSection(TZidUduReport& report, BodyState& state)
     const ReportOptions& o = report.Options;
     const bool blh = o.RadioButtonCoGeo;
     const bool xyz = o.RadioButtonCoCar || o.RadioButtonCoCarD;
-    report.RpAddLine(report.RpBold(msg("msgLocReport",
+    report.RpAddLine(report.RpBold(TranslateMsg("msgLocReport",
                                        "Lokalizacja - zestawienie współrzędnych punktów dostosowania wraz z odchyłkami")));
-    QString hdr = report.RpCell(msg("msgNr", "Nr"), 13) + report.RpCell(msg("msgType", "Typ"), 5);
+    QString hdr = report.RpCell(TranslateMsg("msgNr", "Nr"), 13) + report.RpCell(TranslateMsg("msgType", "Typ"), 5);
     if (blh)
         hdr += report.RpHdrBLH();
     if (xyz)
         hdr += report.RpHdrXYZ();
     hdr += report.RpCell(QStringLiteral("x"), 13) + report.RpCell(QStringLiteral("y"), 13)
-           + report.RpCell(QStringLiteral("h"), 9) + report.RpCell(msg("msgHdev", "o.poz."), 8)
-           + report.RpCell(msg("msgVdev", "o.pion."), 0);
+           + report.RpCell(QStringLiteral("h"), 9) + report.RpCell(TranslateMsg("msgHdev", "o.poz."), 8)
+           + report.RpCell(TranslateMsg("msgVdev", "o.pion."), 0);
     report.RpAddLine(report.RpTableBegin() + report.RpRow(hdr));
 
-    const QString notAppl = msg("msgNotAppl", "n.d.");
+    const QString notAppl = TranslateMsg("msgNotAppl", "n.d.");
     const LocPoint none;
     for (size_t i = 0; i < records.size(); ++i) {
         const SysRecord& r = records[i];

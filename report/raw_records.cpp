@@ -377,4 +377,9 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
     }
 }
 
+QString ReadRawField(const BodyState& state, const WalkPosition& pos, const char* key)
+{
+    return ReadRawField(state, pos.line, QLatin1String(key));
+}
+
 } // namespace trelvio

@@ -47,6 +47,8 @@ QString ReadRawField(const BodyState& state, const QString& line, const QString&
 // The same for a literal key, without building a key string on every read.
 QString ReadRawField(const QString& line, QLatin1StringView key, bool fieldGenius);
 QString ReadRawField(const BodyState& state, const QString& line, QLatin1StringView key);
+// Field of the working line the walk stands on.
+QString ReadRawField(const BodyState& state, const WalkPosition& pos, const char* key);
 
 // ParseFloat of a field value, with a fast path for plain decimal numbers (the common case).
 double RawNumber(const QString& text);

@@ -16,12 +16,7 @@ namespace {
 
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
-QString msg(const char* key, const char* def)
-{
-    return TranslateMsg(QString::fromLatin1(key), QString::fromUtf8(def));
-}
-
-QString nrText() { return msg("msgNr", "Nr"); }
+QString nrText() { return TranslateMsg("msgNr", "Nr"); }
 
 // Grads to radians over the station's full circle.
 long double gradsToRadians(const StationState& st, long double value)
@@ -108,10 +103,10 @@ void HandleOC(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     const QString el = rawField(state, pos.line, QStringLiteral("EL"));
 
     report.RpAddEmptyLine();
-    report.RpAddLine(report.RpBold(msg("msgRpTS", "Stanowisko tachimetryczne")));
+    report.RpAddLine(report.RpBold(TranslateMsg("msgRpTS", "Stanowisko tachimetryczne")));
     report.RpAddLine(report.RpTableBegin()
                      + report.RpRow(report.RpCell(nrText(), 13) + report.RpHdrGrid()
-                                    + report.RpCell(msg("msgTSH", "Wys. instrumentu"), 0)));
+                                    + report.RpCell(TranslateMsg("msgTSH", "Wys. instrumentu"), 0)));
 
     st.x = static_cast<double>(ParseFloat(n));
     st.y = static_cast<double>(ParseFloat(e));
@@ -147,14 +142,14 @@ void HandleBK(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     }
 
     report.RpAddEmptyLine();
-    report.RpAddLine(report.RpBold(msg("msgRpBK", "Nawiązanie tachimetryczne")));
+    report.RpAddLine(report.RpBold(TranslateMsg("msgRpBK", "Nawiązanie tachimetryczne")));
     QString hdr = report.RpCell(nrText(), 13);
     if (st.oriented)
         hdr += report.RpHdrGrid();
-    hdr += report.RpCell(msg("msgTSHA", "Kąt poziomy"), 13) + report.RpCell(msg("msgTSVA", "Kąt pionowy"), 13)
-           + report.RpCell(msg("msgTSSD", "Odl. skośna"), 13) + report.RpCell(msg("msgTSI", "H.tycz"), 8);
+    hdr += report.RpCell(TranslateMsg("msgTSHA", "Kąt poziomy"), 13) + report.RpCell(TranslateMsg("msgTSVA", "Kąt pionowy"), 13)
+           + report.RpCell(TranslateMsg("msgTSSD", "Odl. skośna"), 13) + report.RpCell(TranslateMsg("msgTSI", "H.tycz"), 8);
     if (st.oriented)
-        hdr += report.RpCell(msg("msgHdev", "o.poz."), 7) + report.RpCell(msg("msgVdev", "o.pion."), 0);
+        hdr += report.RpCell(TranslateMsg("msgHdev", "o.poz."), 7) + report.RpCell(TranslateMsg("msgVdev", "o.pion."), 0);
     report.RpAddLine(report.RpTableBegin() + report.RpRow(hdr));
 
     QString row = report.RpCellText(bp, 13);
@@ -183,14 +178,14 @@ void HandleSS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     // setup) gets its own header again; the calibration table shares the side-shot state.
     if (report.mode != ModeCalibration) {
         report.RpAddEmptyLine();
-        report.RpAddLine(report.RpBold(msg("msgRpSS", "Pomiary tachimetryczne")));
+        report.RpAddLine(report.RpBold(TranslateMsg("msgRpSS", "Pomiary tachimetryczne")));
         QString hdr = report.RpCell(nrText(), 13);
         if (st.oriented)
             hdr += report.RpHdrGrid();
-        hdr += report.RpCell(msg("msgTSHA", "Kąt poziomy"), 13) + report.RpCell(msg("msgTSVA", "Kąt pionowy"), 13)
-               + report.RpCell(msg("msgTSSD", "Odl. skośna"), 13) + report.RpCell(msg("msgTSI", "H.tycz"), 8);
+        hdr += report.RpCell(TranslateMsg("msgTSHA", "Kąt poziomy"), 13) + report.RpCell(TranslateMsg("msgTSVA", "Kąt pionowy"), 13)
+               + report.RpCell(TranslateMsg("msgTSSD", "Odl. skośna"), 13) + report.RpCell(TranslateMsg("msgTSI", "H.tycz"), 8);
         if (withCode)
-            hdr += report.RpCell(msg("msgCode", "Kod"), 0);
+            hdr += report.RpCell(TranslateMsg("msgCode", "Kod"), 0);
         report.RpAddLine(report.RpTableBegin() + report.RpRow(hdr));
         report.mode = ModeCalibration;
     }
@@ -245,10 +240,10 @@ ComputedKind ComputedPointKind(const QString& prevLine, const QString& nextLine)
 QString ComputedPointDescription(ComputedKind kind, const QString& prevLine, const QString& nextLine)
 {
     const QString nr = nrText();
-    const QString dist = msg("msgDistance1", "Odl.");
-    const QString right = msg("msgRight", "Prawo");
-    const QString left = msg("msgLeft", "Lewo");
-    const QString offset = msg("msgOffset", "Domiar");
+    const QString dist = TranslateMsg("msgDistance1", "Odl.");
+    const QString right = TranslateMsg("msgRight", "Prawo");
+    const QString left = TranslateMsg("msgLeft", "Lewo");
+    const QString offset = TranslateMsg("msgOffset", "Domiar");
     QString s;
     auto rep = [&s](const char* search, const QString& replacement) {
         ReplaceAll(s, QString::fromLatin1(search), replacement);
@@ -281,11 +276,11 @@ QString ComputedPointDescription(ComputedKind kind, const QString& prevLine, con
         rep("--OLINE, ", QString());
         rep("PT1:", nr + QStringLiteral("1="));
         rep("PT2:", nr + QStringLiteral("2="));
-        rep("ALONG:", msg("msgExtension", "Przedłużenie") + QLatin1Char('='));
+        rep("ALONG:", TranslateMsg("msgExtension", "Przedłużenie") + QLatin1Char('='));
         rep(", ACROSS:0.000", QString());
         rep("ACROSS:", offset + QLatin1Char('='));
         rep(", VERT:0.000", QString());
-        rep("VERT:", msg("msgVerticalDistance", "Przewyższenie") + QLatin1Char('='));
+        rep("VERT:", TranslateMsg("msgVerticalDistance", "Przewyższenie") + QLatin1Char('='));
         break;
     case ComputedKind::RectangularOffset:
         s = prevLine;
@@ -327,13 +322,13 @@ void HandleSP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     QString title;
     if (kind == ComputedKind::Trilateration || kind == ComputedKind::TwoDistance) {
         tableMode = ModeIntersected;
-        title = msg("msgTrilateration", "Punkty wcięte");
+        title = TranslateMsg("msgTrilateration", "Punkty wcięte");
     } else if (kind == ComputedKind::LineOffset || kind == ComputedKind::RectangularOffset) {
         tableMode = ModeRectOffsets;
-        title = msg("msgOffsetFrom2PointsAndDistanceOffset", "Domiary prostokątne");
+        title = TranslateMsg("msgOffsetFrom2PointsAndDistanceOffset", "Domiary prostokątne");
     } else {
         tableMode = ModeLineIntersection;
-        title = msg("msgOffsetFromIntersectionOfLines", "Przecięcie odcinków");
+        title = TranslateMsg("msgOffsetFromIntersectionOfLines", "Przecięcie odcinków");
     }
     if (report.mode != tableMode) {
         report.RpAddEmptyLine();
@@ -341,8 +336,8 @@ void HandleSP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         report.RpAddLine(report.RpBold(title));
         report.RpAddLine(report.RpTableBegin()
                          + report.RpRow(report.RpCell(nrText(), 13) + report.RpHdrGrid()
-                                        + report.RpCell(msg("msgMeasData", "Dane pomiarowe"), 42)
-                                        + report.RpCell(msg("msgCode", "Kod"), 0)));
+                                        + report.RpCell(TranslateMsg("msgMeasData", "Dane pomiarowe"), 42)
+                                        + report.RpCell(TranslateMsg("msgCode", "Kod"), 0)));
     }
 
     const QString code = rawField(state, pos.line, QStringLiteral("--"));
@@ -387,7 +382,7 @@ void HandleOF(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         if (value.isEmpty())
             continue;
         report.RpFinishTable();
-        report.RpAddLine(msg(item.msgKey, item.def) + QStringLiteral(": ") + report.RpText(value));
+        report.RpAddLine(TranslateMsg(item.msgKey, item.def) + QStringLiteral(": ") + report.RpText(value));
     }
 }
 
@@ -396,11 +391,11 @@ void HandleOF(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 QString OffsetMethodText(const QString& commentLine)
 {
     QString method = commentLine.mid(16);
-    ReplaceAll(method, QStringLiteral("Intersection"), msg("msgIntersection", "wcięcie liniowe"));
-    ReplaceAll(method, QStringLiteral("2 Point - Straight"), msg("msg2PointStraight", "punkt na prostej"));
-    ReplaceAll(method, QStringLiteral("2 Point - Left"), msg("msg2PointLeft", "domiar w lewo"));
-    ReplaceAll(method, QStringLiteral("2 Point - Right"), msg("msg2PointRight", "domiar w prawo"));
-    ReplaceAll(method, QStringLiteral("Distance/Angle"), msg("msgDistanceAngle", "kąt/odległość"));
+    ReplaceAll(method, QStringLiteral("Intersection"), TranslateMsg("msgIntersection", "wcięcie liniowe"));
+    ReplaceAll(method, QStringLiteral("2 Point - Straight"), TranslateMsg("msg2PointStraight", "punkt na prostej"));
+    ReplaceAll(method, QStringLiteral("2 Point - Left"), TranslateMsg("msg2PointLeft", "domiar w lewo"));
+    ReplaceAll(method, QStringLiteral("2 Point - Right"), TranslateMsg("msg2PointRight", "domiar w prawo"));
+    ReplaceAll(method, QStringLiteral("Distance/Angle"), TranslateMsg("msgDistanceAngle", "kąt/odległość"));
     return method;
 }
 
@@ -411,7 +406,7 @@ void offsetMethodComment(TZidUduReport& report, BodyState& state, const WalkPosi
     FlushPendingBase(report);
     FlushPendingAntennaLine(report, state);
     report.RpAddEmptyLine();
-    report.RpAddLine(report.RpBold(msg("msgPtCalcMet", "Obliczenie punktu, metoda:") + QLatin1Char(' ')
+    report.RpAddLine(report.RpBold(TranslateMsg("msgPtCalcMet", "Obliczenie punktu, metoda:") + QLatin1Char(' ')
                                    + report.RpText(OffsetMethodText(pos.line))));
 }
 
@@ -452,7 +447,7 @@ void auxiliaryObservationComment(TZidUduReport& report, BodyState& state, const 
                                       FormatFixed(d, z - state.base.geoZ));
         }
     }
-    QString text = msg("msgAssistPt", "pomierzony punkt pomocniczy dla punktu %s");
+    QString text = TranslateMsg("msgAssistPt", "pomierzony punkt pomocniczy dla punktu %s");
     text.replace(QLatin1String("%s"), report.RpText(rawField(state, line, QStringLiteral("PN"))));
     row += report.RpCell(QStringLiteral("- ") + text, 0);
     report.RpAddLine(report.RpRow(row));
@@ -462,14 +457,14 @@ void adjustmentsComment(TZidUduReport& report, const WalkPosition& pos)
 {
     const QString& line = pos.line;
     if (line.contains(QLatin1String(" Azi Ref North ")))
-        report.RpAddLine(msg("msgMeasAziRefNorth", "Pomierzono kąt względem północy (azymut)"));
+        report.RpAddLine(TranslateMsg("msgMeasAziRefNorth", "Pomierzono kąt względem północy (azymut)"));
     if (line.contains(QLatin1String(" Azi Ref Pt "))) {
         QString s = line;
         ReplaceAll(s, QStringLiteral(" Azi Ref Pt "), QStringLiteral(";AziRefPt="));
         ReplaceAll(s, QStringLiteral(" "), QStringLiteral(";"));
         QString name;
         GetParamValue(s, QStringLiteral("AziRefPt"), name);
-        QString text = msg("msgMeasAziRefPt", "Pomierzono kąt względem punktu %s");
+        QString text = TranslateMsg("msgMeasAziRefPt", "Pomierzono kąt względem punktu %s");
         text.replace(QLatin1String("%s"), report.RpText(name));
         report.RpFinishTable();
         report.RpAddLine(text);
@@ -481,7 +476,7 @@ void adjustmentsComment(TZidUduReport& report, const WalkPosition& pos)
         GetParamValue(s, QStringLiteral("VertOffs"), value);
         if (!value.isEmpty()) {
             report.RpFinishTable();
-            report.RpAddLine(msg("msgVertOffs", "Różnica wysokości") + QStringLiteral(": ") + report.RpText(value));
+            report.RpAddLine(TranslateMsg("msgVertOffs", "Różnica wysokości") + QStringLiteral(": ") + report.RpText(value));
         }
     }
 }
