@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include <cmath>
 #include <cstring>
 
 namespace trelvio {
@@ -105,9 +104,7 @@ bool CrdGridTexts(const TZidUduReport& report, const CrdState& crd, const QStrin
                   QString& x, QString& y, QString& h)
 {
     const CrdRecord* r = FindCrdRecord(crd, name);
-    // A damaged record (NaN or infinite values) holds no result: the raw coordinates stand,
-    // rather than a made-up 0.000.
-    if (!r || !std::isfinite(r->northing) || !std::isfinite(r->easting) || !std::isfinite(r->elevation))
+    if (!r)
         return false;
     x = FormatFixed(report.PrecXY(), r->northing);
     y = FormatFixed(report.PrecXY(), r->easting);
