@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cmath>
 #include <cstring>
 
 namespace trelvio {
@@ -104,7 +105,9 @@ bool CrdGridTexts(const TZidUduReport& report, const CrdState& crd, const QStrin
                   QString& x, QString& y, QString& h)
 {
     const CrdRecord* r = FindCrdRecord(crd, name);
-    if (!r)
+    // A damaged record (NaN or infinite values) holds no result: the raw coordinates stand,
+    // rather than a made-up 0.000.
+    if (!r || !std::isfinite(r->northing) || !std::isfinite(r->easting) || !std::isfinite(r->elevation))
         return false;
     x = FormatFixed(report.PrecXY(), r->northing);
     y = FormatFixed(report.PrecXY(), r->easting);

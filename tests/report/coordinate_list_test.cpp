@@ -101,9 +101,10 @@ TEST(CrdReader, HostileBytesDoNotCrash)
     CrdState crd;
     SetCrdRecords(crd, records);
     TZidUduReport report;
-    QString x, y, h;
-    EXPECT_TRUE(CrdGridTexts(report, crd, records[0].name, x, y, h));
-    EXPECT_FALSE(x.isEmpty());
+    // A record of NaN values holds no result: the caller keeps the raw coordinates.
+    QString x = QStringLiteral("raw"), y = x, h = x;
+    EXPECT_FALSE(CrdGridTexts(report, crd, records[0].name, x, y, h));
+    EXPECT_EQ(x, QStringLiteral("raw"));
 }
 
 TEST(CrdReader, LookUpGivesTheFirstRecordOfAName)

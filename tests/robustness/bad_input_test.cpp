@@ -128,7 +128,7 @@ TEST_F(BadInputTest, EveryCorpusFileGivesAReportAndStaysUnchanged)
           "102                                                           5787403.318  7500782.896  110.326"}},
         // 103 bytes hold no header, hence no record.
         {"short_header.rw5", 0, {"101          09:15:02 Fix    -579.713   254.156    349.938    5787390.954  7500767.714  110.233"}},
-        {"crd_nan.rw5", 0, {"granica"}},
+        {"crd_nan.rw5", 0, {"granica"}},   // pinned in DamagedCrdRecordKeepsRawCoordinates
         // Without its "Localization Points" record the file is read from its start.
         {"no_loc_points.rw5", 0, {"P1           2D", "P2           ", "P3           "}},
         {"bad_date.raw", 0, {"RAPORT Z POMIARÓW GNSS"}},
@@ -184,6 +184,18 @@ TEST_F(BadInputTest, FieldGeniusAnglesBeyondAnyTurnCount)
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("09:16:02 Fix    52.5000000  -21.2500000 142.812")) << r.out.toStdString();
+}
+
+// CRD records whose values are NaN, infinite or overflow to infinity hold no result: the raw
+// coordinates are reported, not 0.000 made up from the unreadable text.
+TEST_F(BadInputTest, DamagedCrdRecordKeepsRawCoordinates)
+{
+    const CliRun r = report(stage(QStringLiteral("crd_nan.rw5")));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("101          09:15:02 Fix    -579.713   254.156    349.938    5787390.954  7500767.714  110.233"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("102                                                           5787403.318  7500782.896  110.326"));
+    EXPECT_FALSE(r.out.contains("0.000        0.000        0.000"));
 }
 
 // A missing or unreadable raw file: exit 3 and one line naming it.
