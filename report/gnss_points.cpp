@@ -310,10 +310,14 @@ QString normalizeSolution(QString s)
 
 bool failsFilter(const ObservationState& obs)
 {
+    // A limit left at its no-limit value checks nothing: a point with an absurd figure
+    // (PDOP 1e25 from a damaged file) stays in a report that quality control did not filter.
     const QualityFilter& f = ReportQualityFilter();
-    return (!obs.pdop.isEmpty() && num(obs.pdop) > f.maxPD) || (!obs.rms2d.isEmpty() && num(obs.rms2d) > f.maxRH)
-           || (!obs.rms1d.isEmpty() && num(obs.rms1d) > f.maxRV)
-           || (!obs.satellites.isEmpty() && num(obs.satellites) < f.minSAT);
+    auto above = [](const QString& value, double limit) {
+        return limit < 1e20 && !value.isEmpty() && num(value) > limit;
+    };
+    return above(obs.pdop, f.maxPD) || above(obs.rms2d, f.maxRH) || above(obs.rms1d, f.maxRV)
+           || (f.minSAT >= 0 && !obs.satellites.isEmpty() && num(obs.satellites) < f.minSAT);
 }
 
 bool showsBLH(const TZidUduReport& report, const BodyState& state)

@@ -119,7 +119,8 @@ TEST_F(BadInputTest, EveryCorpusFileGivesAReportAndStaysUnchanged)
         {"cr_only.rw5", 0, {"101          09:15:02 Fix", "granica"}},
         // Not valid UTF-8 as a whole, so the file reads as windows-1250.
         {"mixed_encoding.rw5", 0, {"Łódź żółw"}},
-        {"huge_numbers.rw5", 0, {"Nazwa projektu: BAD"}},
+        // Point 0 has RMS and PDOP of 1e308: without quality control it is still reported.
+        {"huge_numbers.rw5", 0, {"Nazwa projektu: BAD", "0            09:15:02 Fix"}},
         // FieldGenius angles of 1e300 and -1e19 degrees turn into angle texts digit for digit.
         {"fieldgenius_huge.rw5", 0, {"5787390.954  7500767.714  110.233", "5787391.954  7500768.714  110.233  "}},
         // The cut second record is dropped: point 102 keeps its raw coordinates.
