@@ -239,8 +239,15 @@ VerticalFit FitVertical(const std::vector<SysRecord>& records)
     at.CopyFromMatrix(a);
     at.Transposition();
     std::unique_ptr<TMatrix> normal(MultiplyMatrices(at, a));
-    if (!normal->InvertMatrix())
+    // Coordinates that differ only far below a millimetre pass the test above in extended
+    // precision but leave a vanishing pivot in the double matrix: that plane is not
+    // determined either.
+    try {
+        if (!normal->InvertMatrix())
+            return out;
+    } catch (const MatrixDivideByZero&) {
         return out;
+    }
     std::unique_ptr<TMatrix> nat(MultiplyMatrices(*normal, at));
     normal.reset();
     std::unique_ptr<TMatrix> p(MultiplyMatrices(*nat, l));
