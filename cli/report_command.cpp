@@ -179,19 +179,7 @@ int PrepareReport(const ReportArgs& a, TZidUduReport& report, QTextStream& err)
     if (!input.warning.isEmpty())
         PrintError(err, input.warning);
 
-    // What the workflow does when a file is opened and generated.
-    WorkflowState& w = Workflow();
-    if (w.RawFilePath != raw)
-        report.locfp.clear();
-    w.RawFilePath = raw;
-    w.ReportFilePath.clear();
-    w.CsvInput = input.csvInput;
-    w.PrecisionXY = o.SpinEditPrecXY;
-    w.PrecisionH = o.SpinEditPrecH;
-    w.PrecisionBL = o.SpinEditPrecBL;
-    report.RawFileSL = input.lines;
-    report.HtmlMode = o.RadioButtonHtmlMode;
-    report.MemoReportTemplate = o.MemoReportTemplate;
+    PrepareGeneration(report, raw, input.lines, input.csvInput);
     report.PointsFilePath = a.catalogue.isEmpty() ? QString() : QFileInfo(a.catalogue).absoluteFilePath();
     return ExitDone;
 }

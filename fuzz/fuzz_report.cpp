@@ -5,7 +5,6 @@
 #include "fuzz/fuzz_support.h"
 
 #include "common/options.h"
-#include "common/workflow.h"
 #include "input/raw_input.h"
 #include "report/report.h"
 
@@ -67,15 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RawInput input;
     if (!LoadRawInput(raw, input))
         return 0;
-    WorkflowState& w = Workflow();
-    w.RawFilePath = raw;
-    w.CsvInput = input.csvInput;
-    w.PrecisionXY = o.SpinEditPrecXY;
-    w.PrecisionH = o.SpinEditPrecH;
-    w.PrecisionBL = o.SpinEditPrecBL;
-    report.RawFileSL = input.lines;
-    report.HtmlMode = o.RadioButtonHtmlMode;
-    report.MemoReportTemplate = o.MemoReportTemplate;
+    PrepareGeneration(report, raw, input.lines, input.csvInput);
     try {
         report.GenerateReport();
     } catch (const std::runtime_error&) {

@@ -181,6 +181,24 @@ QString TZidUduReport::RpHdrQuality() const
            + RpHdrErrors();
 }
 
+void PrepareGeneration(TZidUduReport& report, const QString& rawPath, const QStringList& rawLines,
+                       bool csvInput)
+{
+    const ReportOptions& o = report.Options;
+    WorkflowState& w = Workflow();
+    if (w.RawFilePath != rawPath)
+        report.locfp.clear();
+    w.RawFilePath = rawPath;
+    w.ReportFilePath.clear();
+    w.CsvInput = csvInput;
+    w.PrecisionXY = o.SpinEditPrecXY;
+    w.PrecisionH = o.SpinEditPrecH;
+    w.PrecisionBL = o.SpinEditPrecBL;
+    report.RawFileSL = rawLines;
+    report.HtmlMode = o.RadioButtonHtmlMode;
+    report.MemoReportTemplate = o.MemoReportTemplate;
+}
+
 // ---- numbers -----------------------------------------------------------------------------
 
 long double DmsTextToDeg(const QString& text)

@@ -137,6 +137,12 @@ public:
     const QString& CorrectionStreamName() const { return correctionStreamName_; }
 };
 
+// What opening a raw file and generating its report sets before the generation: the workflow
+// values (raw path, CSV input, display precisions) and the report's raw lines, output style
+// and template, taken from report.Options. A different path forgets the localization file.
+void PrepareGeneration(TZidUduReport& report, const QString& rawPath, const QStringList& rawLines,
+                       bool csvInput);
+
 // Degrees from an RW5 angle text DDD.MMSSsss.
 long double DmsTextToDeg(const QString& text);
 // Rounded to decimals (ties to even), "." separator, padded to width; empty stays empty.
