@@ -64,29 +64,6 @@ std::optional<TransformOptions> ParseOptions(const QStringList& args, QString& e
     return error.isEmpty() ? std::optional<TransformOptions>(o) : std::nullopt;
 }
 
-QString ResultLine(double x, double y)
-{
-    const GeodesyState& state = Geodesy();
-    return FormatFixed(4, x) + QLatin1Char(' ') + FormatFixed(4, y) + QLatin1Char(' ')
-           + FormatFixed(9, state.LastLatitude) + QLatin1Char(' ')
-           + FormatFixed(9, state.LastLongitude);
-}
-
-// Converts one pair; false with a reason when the conversion refuses it.
-bool Convert(const QString& xText, const QString& yText, QString& result, QString& error)
-{
-    double x = static_cast<double>(ParseFloat(xText));
-    double y = static_cast<double>(ParseFloat(yText));
-    try {
-        TransformCoordinates(x, y);
-    } catch (const std::exception& e) {
-        error = QString::fromStdString(e.what());
-        return false;
-    }
-    result = ResultLine(x, y);
-    return true;
-}
-
 // Splits a line at blanks, tabs and ";" into at most max fields; returns the count found,
 // which may exceed max.
 int splitFields(std::string_view line, std::string_view* fields, int max)
@@ -125,6 +102,25 @@ char* resultChars(char* p, char* end, double x, double y)
     return p;
 }
 
+// Converts one pair of texts into the result line in buf ("x y latitude longitude" and a line
+// feed); returns its end, or nullptr with a reason when the pair is refused.
+template <typename Text>
+char* convertPair(const Text& xText, const Text& yText, char* buf, char* end, QString& error)
+{
+    double x = static_cast<double>(ParseFloat(xText));
+    double y = static_cast<double>(ParseFloat(yText));
+    try {
+        TransformCoordinates(x, y);
+    } catch (const std::exception& e) {
+        error = QString::fromStdString(e.what());
+        return nullptr;
+    }
+    char* lineEnd = resultChars(buf, end, x, y);
+    if (!lineEnd)
+        error = QStringLiteral("the result does not fit its line");
+    return lineEnd;
+}
+
 // Pairs from in, one a line; blank lines are passed over. Works on bytes end to end, since a
 // file of a million points is the common case.
 bool ConvertStream(FILE* in, FILE* out, QTextStream& err)
@@ -135,32 +131,25 @@ bool ConvertStream(FILE* in, FILE* out, QTextStream& err)
     ssize_t length = 0;
     std::vector<char> output;
     output.reserve(1 << 16);
-    char buf[512];
+    // Four numbers of up to 320 characters each (1e308 in full): the line always fits.
+    char buf[2048];
     for (long number = 1; (length = ::getline(&line, &capacity, in)) != -1; ++number) {
         std::string_view fields[2];
         const int count = splitFields(std::string_view(line, static_cast<size_t>(length)), fields, 2);
         if (count == 0)
             continue;
         QString error;
+        char* end = nullptr;
         if (count != 2 || !IsNumber(fields[0]) || !IsNumber(fields[1]))
             error = QStringLiteral("expected two numbers X Y");
-        double x = 0, y = 0;
-        if (error.isEmpty()) {
-            x = static_cast<double>(ParseFloat(fields[0]));
-            y = static_cast<double>(ParseFloat(fields[1]));
-            try {
-                TransformCoordinates(x, y);
-            } catch (const std::exception& e) {
-                error = QString::fromStdString(e.what());
-            }
-        }
-        if (!error.isEmpty()) {
+        else
+            end = convertPair(fields[0], fields[1], buf, buf + sizeof buf, error);
+        if (!end) {
             err << "trelvio-cli: transform: standard input, line " << number << ": " << error << '\n';
             allRead = false;
             continue;
         }
-        if (char* end = resultChars(buf, buf + sizeof buf, x, y))
-            output.insert(output.end(), buf, end);
+        output.insert(output.end(), buf, end);
         if (output.size() > (1 << 16) - sizeof buf) {
             std::fwrite(output.data(), 1, output.size(), out);
             output.clear();
@@ -205,10 +194,11 @@ int RunTransform(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     bool ok = true;
     if (options->coordinates.size() == 2) {
-        QString result;
-        ok = Convert(options->coordinates[0], options->coordinates[1], result, error);
+        char buf[2048];
+        const char* end = convertPair(options->coordinates[0], options->coordinates[1], buf, buf + sizeof buf, error);
+        ok = end != nullptr;
         if (ok)
-            out << result << '\n';
+            out << QLatin1String(buf, end - buf);
         else
             err << "trelvio-cli: transform: " << error << '\n';
     } else {
