@@ -12,14 +12,7 @@ namespace {
 using setup_test::ExpectSameLines;
 using setup_test::FixtureLines;
 using setup_test::GenerateLines;
-
-QStringList Lines(std::initializer_list<const char*> lines)
-{
-    QStringList out;
-    for (const char* l : lines)
-        out.append(QString::fromUtf8(l));
-    return out;
-}
+using setup_test::Lines;
 
 // Geographic columns only, so the tables do not depend on the geocentric conversion.
 void GeographicColumns(TZidUduReport& report)

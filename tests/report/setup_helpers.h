@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <initializer_list>
+
 #include <gtest/gtest.h>
 
 namespace trelvio::setup_test {
@@ -15,6 +17,15 @@ namespace trelvio::setup_test {
 inline QString FixturePath(const char* name)
 {
     return QStringLiteral(TRELVIO_TEST_DATA "/report/setup/") + QLatin1String(name);
+}
+
+// Expected report lines written as UTF-8 literals.
+inline QStringList Lines(std::initializer_list<const char*> lines)
+{
+    QStringList out;
+    for (const char* l : lines)
+        out.append(QString::fromUtf8(l));
+    return out;
 }
 
 inline QStringList FixtureLines(const char* name)
