@@ -3,7 +3,7 @@
 #include "common/language.h"
 #include "common/numbers.h"
 #include "common/text.h"
-#include "quality/quality_filter.h"
+#include "report/quality_filter.h"
 #include "report/report.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "geodesy/geodesy_calls.h"
-#include "quality/quality_filter.h"
+#include "report/quality_filter.h"
 #include "report/body_state.h"
 #include "report/report.h"
 

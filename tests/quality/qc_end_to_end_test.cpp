@@ -1,7 +1,7 @@
 #include "common/files.h"
 #include "common/workflow.h"
 #include "quality/quality_control.h"
-#include "quality/quality_filter.h"
+#include "report/quality_filter.h"
 #include "report/report.h"
 
 #include <gtest/gtest.h>

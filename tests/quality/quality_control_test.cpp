@@ -1,5 +1,5 @@
 #include "quality/quality_control.h"
-#include "quality/quality_filter.h"
+#include "report/quality_filter.h"
 #include "report/report.h"
 
 #include <gtest/gtest.h>

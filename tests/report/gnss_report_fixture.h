@@ -4,7 +4,7 @@
 #include "common/datetime.h"
 #include "common/files.h"
 #include "common/workflow.h"
-#include "quality/quality_filter.h"
+#include "report/quality_filter.h"
 #include "report/report.h"
 
 #include <QFile>

@@ -1,0 +1,2 @@
+#include "common/text.h"
+#include "quality/quality_control.h"
