@@ -66,9 +66,8 @@ int RunExport(const QStringList& args, QTextStream& out, QTextStream& err)
     }
 
     TZidUduReport report;
-    if (const int rc = PrepareReport(a, report, err); rc != ExitDone)
+    if (const int rc = PrepareAndGenerate(a, report, err); rc != ExitDone)
         return rc;
-    report.GenerateReport();
 
     QString error;
     bool ok = false;

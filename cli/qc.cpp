@@ -72,15 +72,18 @@ int RunQc(const QStringList& args, QTextStream& out, QTextStream& err)
     }
 
     TZidUduReport report;
-    if (const int rc = PrepareReport(a, report, err); rc != ExitDone)
+    if (const int rc = PrepareAndGenerate(a, report, err); rc != ExitDone)
         return rc;
-    report.GenerateReport();
     const QualityReport q = GenerateQualityReport(report, controls);
     const int verdict = q.failing.isEmpty() ? ExitDone : ExitQualityFailed;
 
     if (dropFailing) {
-        if (!q.failing.isEmpty())
-            RegenerateWithoutFailingPoints(report, controls);
+        if (!q.failing.isEmpty()) {
+            if (const GenerationStatus status = RegenerateWithoutFailingPoints(report, controls); !status) {
+                PrintError(err, status.message);
+                return ExitIo;
+            }
+        }
         const int rc = WriteReport(a, report, out, err);
         return rc != ExitDone ? rc : verdict;
     }

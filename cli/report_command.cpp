@@ -165,6 +165,7 @@ int PrepareReport(const ReportArgs& a, TZidUduReport& report, QTextStream& err)
     if (!a.catalogue.isEmpty() && !readableFile(a.catalogue, QStringLiteral("catalogue file"), err))
         return ExitIo;
     prompts->locFile = a.loc.isEmpty() ? QString() : QFileInfo(a.loc).absoluteFilePath();
+    report.Context.Prompts = prompts;
 
     const QString raw = QFileInfo(a.raw).absoluteFilePath();
     if (!QFileInfo(raw).isFile()) {
@@ -181,6 +182,17 @@ int PrepareReport(const ReportArgs& a, TZidUduReport& report, QTextStream& err)
 
     PrepareGeneration(report, raw, input.lines, input.csvInput);
     report.PointsFilePath = a.catalogue.isEmpty() ? QString() : QFileInfo(a.catalogue).absoluteFilePath();
+    return ExitDone;
+}
+
+int PrepareAndGenerate(const ReportArgs& a, TZidUduReport& report, QTextStream& err)
+{
+    if (const int rc = PrepareReport(a, report, err); rc != ExitDone)
+        return rc;
+    if (const GenerationStatus status = report.GenerateReport(); !status) {
+        PrintError(err, status.message);
+        return ExitIo;
+    }
     return ExitDone;
 }
 
@@ -237,9 +249,8 @@ int RunReport(const QStringList& args, QTextStream& out, QTextStream& err)
         return ExitUsage;
     }
     TZidUduReport report;
-    if (const int rc = PrepareReport(a, report, err); rc != ExitDone)
+    if (const int rc = PrepareAndGenerate(a, report, err); rc != ExitDone)
         return rc;
-    report.GenerateReport();
     return WriteReport(a, report, out, err);
 }
 

@@ -32,6 +32,8 @@ bool TakeReportOption(const QStringList& args, qsizetype& i, ReportArgs& a, QStr
 // Loads settings, options, template, antenna table and the raw file into the report object.
 // Returns ExitDone, or ExitUsage/ExitIo with a one-line message written to err.
 int PrepareReport(const ReportArgs& a, TZidUduReport& report, QTextStream& err);
+// PrepareReport, then one generation; a failed generation is ExitIo with its message.
+int PrepareAndGenerate(const ReportArgs& a, TZidUduReport& report, QTextStream& err);
 
 // Writes the report lines to a (or stdout): HTML in windows-1250, text in UTF-8.
 int WriteReport(const ReportArgs& a, const TZidUduReport& report, QTextStream& out, QTextStream& err);

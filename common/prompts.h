@@ -25,7 +25,22 @@ public:
     QString askOpenFile(const QString&, const QString&, const QString&) override { return {}; }
 };
 
+// The prompts the engine asks through: the ones a PromptsScope installed on this thread, else
+// the process-wide ones.
 UserPrompts& Prompts();
 void SetPrompts(UserPrompts* prompts);   // nullptr restores the silent default
+
+// Routes Prompts() on this thread to the given object for the scope's life (nullptr: leave as
+// it is), so a report generated on a worker thread asks through its own prompts object.
+class PromptsScope {
+public:
+    explicit PromptsScope(UserPrompts* prompts);
+    ~PromptsScope();
+    PromptsScope(const PromptsScope&) = delete;
+    PromptsScope& operator=(const PromptsScope&) = delete;
+
+private:
+    UserPrompts* previous_;
+};
 
 } // namespace trelvio

@@ -4,7 +4,6 @@
 #include "common/language.h"
 #include "common/numbers.h"
 #include "common/text.h"
-#include "common/workflow.h"
 #include "geodesy/coordinate_systems.h"
 #include "geodesy/projections.h"
 
@@ -143,6 +142,9 @@ bool ExportKML(const TZidUduReport& report, const QString& KmlPath, QString* err
     const QString cs = report.RecognizedCS;
     if (cs.isEmpty() || cs == QLatin1String("*"))
         return false;
+    // The export's own slots: selecting its systems leaves the report's and the process's alone.
+    GeodesyState systems;
+    GeodesyScope scope(systems);
     try {
         if (!SelectSourceSystem(cs, true) || !SelectTargetSystem(QStringLiteral("1992"), false))
             return false;
@@ -156,7 +158,7 @@ bool ExportKML(const TZidUduReport& report, const QString& KmlPath, QString* err
         lat = Geodesy().LastLatitude;
         lon = Geodesy().LastLongitude;
     };
-    const QStringList lines = KmlDocumentLines(report, FileNameNoExt(Workflow().RawFilePath), convert);
+    const QStringList lines = KmlDocumentLines(report, FileNameNoExt(report.Context.RawFilePath), convert);
     return WriteTextLines(KmlPath, lines, TextEncoding::Utf8, QStringLiteral("\r\n"), error);
 }
 

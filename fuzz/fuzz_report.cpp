@@ -67,12 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!LoadRawInput(raw, input))
         return 0;
     PrepareGeneration(report, raw, input.lines, input.csvInput);
-    try {
-        report.GenerateReport();
-    } catch (const std::runtime_error&) {
-        // The engine's own reported failures (an unreadable companion file, a matrix error):
-        // they end the generation and reach the user as a message.
-    } catch (const std::invalid_argument&) {
-    }
+    // A failed generation (an unreadable companion file) is an outcome, reported as a status.
+    (void)report.GenerateReport();
     return 0;
 }

@@ -206,16 +206,38 @@ bool FillSystemParameters(const QString& name, SystemParameters& params)
     return ok;
 }
 
-GeodesyState& Geodesy()
+namespace {
+GeodesyState& processGeodesy()
 {
     static GeodesyState state;
     return state;
+}
+thread_local GeodesyState* tScopedGeodesy = nullptr;
+} // namespace
+
+GeodesyState& Geodesy()
+{
+    return tScopedGeodesy ? *tScopedGeodesy : processGeodesy();
 }
 
 void ResetGeodesy()
 {
     Geodesy() = GeodesyState{};
 }
+
+GeodesyScope::GeodesyScope(GeodesyState& state) : previous_(tScopedGeodesy)
+{
+    const GeodesyState& shared = previous_ ? *previous_ : processGeodesy();
+    if (state.ProjectionFolder.isEmpty())
+        state.ProjectionFolder = shared.ProjectionFolder;
+    if (!state.Poly1965 && state.ProjectionFolder == shared.ProjectionFolder) {
+        state.Poly1965 = shared.Poly1965;
+        state.Poly1965Warning = shared.Poly1965Warning;
+    }
+    tScopedGeodesy = &state;
+}
+
+GeodesyScope::~GeodesyScope() { tScopedGeodesy = previous_; }
 
 bool SelectSourceSystem(const QString& name, bool apply1965Correction)
 {

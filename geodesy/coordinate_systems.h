@@ -94,9 +94,25 @@ struct GeodesyState {
     QString Poly1965Warning;       // why the built-in coefficients are used, when they are
 };
 
+// The state conversions read and write: the one a GeodesyScope installed on this thread, else
+// the process-wide one (the transform command and tests use that).
 GeodesyState& Geodesy();
 // Back to the start-up state (tests).
 void ResetGeodesy();
+
+// Makes Geodesy() on this thread the given state for the scope's life, so a report's or an
+// export's system selections stay its own. The catalogue folder and the 1965 table found by
+// the process-wide state are shared with it.
+class GeodesyScope {
+public:
+    explicit GeodesyScope(GeodesyState& state);
+    ~GeodesyScope();
+    GeodesyScope(const GeodesyScope&) = delete;
+    GeodesyScope& operator=(const GeodesyScope&) = delete;
+
+private:
+    GeodesyState* previous_;
+};
 
 bool SelectSourceSystem(const QString& name, bool apply1965Correction);
 bool SelectTargetSystem(const QString& name, bool apply1965Correction);

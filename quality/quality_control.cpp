@@ -124,18 +124,17 @@ QualityReport GenerateQualityReport(const TZidUduReport& report, const QualityCo
     return r;
 }
 
-void RegenerateWithoutFailingPoints(TZidUduReport& report, const QualityControls& controls)
+GenerationStatus RegenerateWithoutFailingPoints(TZidUduReport& report, const QualityControls& controls)
 {
-    struct FilterReset {
-        ~FilterReset() { ResetQualityFilter(); }
-    } reset;
     const QualityCriteria c = GetCriteria(controls);
-    QualityFilter& f = ReportQualityFilter();
+    QualityFilter& f = report.Context.Filter;
     f.maxPD = c.maxPD;
     f.maxRH = c.maxRH;
     f.maxRV = c.maxRV;
     f.minSAT = c.minSAT;
-    report.GenerateReport();
+    const GenerationStatus status = report.GenerateReport();
+    f = QualityFilter{};
+    return status;
 }
 
 } // namespace trelvio

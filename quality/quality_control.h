@@ -3,6 +3,8 @@
 // that fail them in the quality list, the quality report text, and the regeneration that
 // leaves the failing points out.
 
+#include "report/generation_context.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -52,9 +54,8 @@ struct QualityReport {
 // "mark points" and "regenerate without" buttons.
 QualityReport GenerateQualityReport(const TZidUduReport& report, const QualityControls& controls);
 
-// Regenerates the report with the criteria as the report quality filter, which is switched
-// off again afterwards (also when the generation throws): only this one regeneration leaves
-// points out.
-void RegenerateWithoutFailingPoints(TZidUduReport& report, const QualityControls& controls);
+// Regenerates the report with the criteria as the report's quality filter, which is switched
+// off again afterwards: only this one regeneration leaves points out.
+GenerationStatus RegenerateWithoutFailingPoints(TZidUduReport& report, const QualityControls& controls);
 
 } // namespace trelvio

@@ -2,7 +2,6 @@
 
 #include "common/language.h"
 #include "common/numbers.h"
-#include "common/workflow.h"
 #include "report/body_state.h"
 #include "report/body_steps.h"
 #include "report/report.h"
@@ -119,7 +118,7 @@ void ReadCrdResults(TZidUduReport& report, BodyState& state)
 {
     state.crd = CrdState();
     // Without a raw file there is no companion database (".crd" alone would name the working folder's).
-    if (Workflow().RawFilePath.isEmpty() && QFileInfo(state.paths.crd).fileName() == QLatin1String(".crd"))
+    if (report.Context.RawFilePath.isEmpty() && QFileInfo(state.paths.crd).fileName() == QLatin1String(".crd"))
         return;
     if (!report.Options.CheckBoxUseCRD || state.paths.crd.isEmpty() || !QFileInfo(state.paths.crd).isFile())
         return;

@@ -308,11 +308,10 @@ QString normalizeSolution(QString s)
     return s;
 }
 
-bool failsFilter(const ObservationState& obs)
+bool failsFilter(const QualityFilter& f, const ObservationState& obs)
 {
     // A limit left at its no-limit value checks nothing: a point with an absurd figure
     // (PDOP 1e25 from a damaged file) stays in a report that quality control did not filter.
-    const QualityFilter& f = ReportQualityFilter();
     auto above = [](const QString& value, double limit) {
         return limit < 1e20 && !value.isEmpty() && num(value) > limit;
     };
@@ -565,7 +564,7 @@ void HandleGS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         }
         if (obs.rms2d.isEmpty() && !obs.rmsNorth.isEmpty() && !obs.rmsEast.isEmpty())
             obs.rms2d = hypot4(obs.rmsNorth, obs.rmsEast);
-        if (!failsFilter(obs))
+        if (!failsFilter(report.Context.Filter, obs))
             reportPoint(report, state, pos, name, code, extra);
     }
     obs.ClearPointValues();

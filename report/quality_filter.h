@@ -1,7 +1,7 @@
 #pragma once
 // The report quality filter: thresholds that leave GNSS points out of one generation.
-// Quality control sets them for a single regeneration and resets them afterwards; the
-// no-limit values below are also their values at program start.
+// Quality control sets them in a report's context for a single regeneration and resets them
+// afterwards; the no-limit values below are what every other generation uses.
 
 namespace trelvio {
 
@@ -11,14 +11,5 @@ struct QualityFilter {
     double maxRV = 1e20;   // largest vertical RMS kept
     int minSAT = -1;       // fewest satellites kept; -1 = no limit
 };
-
-// The one process-wide filter the report engine reads.
-inline QualityFilter& ReportQualityFilter()
-{
-    static QualityFilter filter;
-    return filter;
-}
-
-inline void ResetQualityFilter() { ReportQualityFilter() = QualityFilter{}; }
 
 } // namespace trelvio

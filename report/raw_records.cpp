@@ -2,7 +2,6 @@
 
 #include "common/numbers.h"
 #include "common/text.h"
-#include "common/workflow.h"
 #include "geodesy/geodesy_calls.h"
 #include "report/body_state.h"
 #include "report/body_steps.h"
@@ -310,7 +309,7 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
 {
     WalkState& walk = state.walk;
     walk.fieldGenius = walk.surveyPro = walk.polishV4 = false;
-    walk.landstarCsv = Workflow().CsvInput;
+    walk.landstarCsv = report.Context.CsvInput;
     state.obs.elevationMask = report.Options.EditDefElevationMaskAngle;
     state.antenna.height = QStringLiteral("0");
     state.antenna.noHeight = false;

@@ -5,7 +5,6 @@
 #include "common/language.h"
 #include "common/numbers.h"
 #include "common/text.h"
-#include "common/workflow.h"
 #include "geodesy/geodesy_calls.h"
 #include "report/body_state.h"
 #include "report/body_steps.h"
@@ -14,6 +13,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <utility>
 
 namespace trelvio {
 
@@ -25,9 +25,9 @@ TZidUduReport::TZidUduReport()
 
 TZidUduReport::~TZidUduReport() = default;
 
-int TZidUduReport::PrecXY() const { return Workflow().PrecisionXY; }
-int TZidUduReport::PrecH() const { return Workflow().PrecisionH; }
-int TZidUduReport::PrecBL() const { return Workflow().PrecisionBL; }
+int TZidUduReport::PrecXY() const { return Context.PrecisionXY; }
+int TZidUduReport::PrecH() const { return Context.PrecisionH; }
+int TZidUduReport::PrecBL() const { return Context.PrecisionBL; }
 
 // ---- line operations ---------------------------------------------------------------------
 
@@ -185,15 +185,14 @@ void PrepareGeneration(TZidUduReport& report, const QString& rawPath, const QStr
                        bool csvInput)
 {
     const ReportOptions& o = report.Options;
-    WorkflowState& w = Workflow();
-    if (w.RawFilePath != rawPath)
+    GenerationContext& c = report.Context;
+    if (c.RawFilePath != rawPath)
         report.locfp.clear();
-    w.RawFilePath = rawPath;
-    w.ReportFilePath.clear();
-    w.CsvInput = csvInput;
-    w.PrecisionXY = o.SpinEditPrecXY;
-    w.PrecisionH = o.SpinEditPrecH;
-    w.PrecisionBL = o.SpinEditPrecBL;
+    c.RawFilePath = rawPath;
+    c.CsvInput = csvInput;
+    c.PrecisionXY = o.SpinEditPrecXY;
+    c.PrecisionH = o.SpinEditPrecH;
+    c.PrecisionBL = o.SpinEditPrecBL;
     report.RawFileSL = rawLines;
     report.HtmlMode = o.RadioButtonHtmlMode;
     report.MemoReportTemplate = o.MemoReportTemplate;
@@ -249,11 +248,85 @@ QString rawFileDate(const QString& path)
 
 } // namespace
 
-void TZidUduReport::GenerateReport()
+// Everything a generation writes; kept aside while a new one runs so a failed generation
+// leaves the previous document in place.
+struct TZidUduReport::Document {
+    int mode = ModeNone;
+    QStringList ReportSL, MemoWinkalk, MemoWinkalkBP, MemoQuality, MemoCP, MemoBP, MemoAC;
+    QStringList MemoReportTemplate;
+    std::vector<tsppoint> sppointlist;
+    TGeoTable StoredPointsTable;
+    QString RecognizedCS;
+    int rplineoffset = 0;
+    QString correctionStreamName;
+};
+
+TZidUduReport::Document TZidUduReport::takeDocument()
+{
+    Document d;
+    d.mode = mode;
+    d.ReportSL = std::exchange(ReportSL, {});
+    d.MemoWinkalk = std::exchange(MemoWinkalk, {});
+    d.MemoWinkalkBP = std::exchange(MemoWinkalkBP, {});
+    d.MemoQuality = std::exchange(MemoQuality, {});
+    d.MemoCP = std::exchange(MemoCP, {});
+    d.MemoBP = std::exchange(MemoBP, {});
+    d.MemoAC = std::exchange(MemoAC, {});
+    d.MemoReportTemplate = MemoReportTemplate;
+    d.sppointlist = std::exchange(sppointlist, {});
+    d.StoredPointsTable.GeoTableType = StoredPointsTable.GeoTableType;
+    d.StoredPointsTable.Active = StoredPointsTable.Active;
+    std::swap(d.StoredPointsTable, StoredPointsTable);
+    d.RecognizedCS = RecognizedCS;
+    d.rplineoffset = rplineoffset;
+    d.correctionStreamName = correctionStreamName_;
+    return d;
+}
+
+void TZidUduReport::restoreDocument(Document&& d)
+{
+    mode = d.mode;
+    ReportSL = std::move(d.ReportSL);
+    MemoWinkalk = std::move(d.MemoWinkalk);
+    MemoWinkalkBP = std::move(d.MemoWinkalkBP);
+    MemoQuality = std::move(d.MemoQuality);
+    MemoCP = std::move(d.MemoCP);
+    MemoBP = std::move(d.MemoBP);
+    MemoAC = std::move(d.MemoAC);
+    MemoReportTemplate = std::move(d.MemoReportTemplate);
+    sppointlist = std::move(d.sppointlist);
+    StoredPointsTable = std::move(d.StoredPointsTable);
+    RecognizedCS = std::move(d.RecognizedCS);
+    rplineoffset = d.rplineoffset;
+    correctionStreamName_ = std::move(d.correctionStreamName);
+}
+
+GenerationStatus TZidUduReport::GenerateReport()
+{
+    Document previous = takeDocument();
+    // The report's own coordinate slots and prompts, on this thread only, for this generation.
+    GeodesyScope geodesy(Context.Geodesy);
+    PromptsScope prompts(Context.Prompts);
+    QString failure;
+    try {
+        generateAll();
+        return {};
+    } catch (const std::exception& e) {
+        failure = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unexpected error");
+    }
+    restoreDocument(std::move(previous));
+    const QString file = QFileInfo(Context.RawFilePath).fileName();
+    return {false, file.isEmpty() || failure.contains(Context.RawFilePath) ? failure
+                                                                          : QStringLiteral("%1: %2").arg(file, failure)};
+}
+
+void TZidUduReport::generateAll()
 {
     ReportSL.clear();
     const QString today = ShortDateText(std::floor(DateTimeToDays(QDateTime::currentDateTime())));
-    const QString fileDate = rawFileDate(Workflow().RawFilePath);
+    const QString fileDate = rawFileDate(Context.RawFilePath);
 
     const QString templateText = MemoReportTemplate.join(QLatin1Char('\n'));
     auto has = [&](const char* word) { return templateText.contains(QLatin1String(word)); };
@@ -262,7 +335,7 @@ void TZidUduReport::GenerateReport()
     if (!has("$REPORT") && !has("$RAPORT") && (has("$WYKAZ_WSP") || has("$COORD_LIST"))) {
         // Only a coordinate list: run one body unseen to fill the point list.
         MemoReportTemplate.append(QStringLiteral("$REPORT"));
-        GenerateReport();
+        generateAll();
         MemoReportTemplate.removeLast();
         ReportSL.clear();
     }
@@ -289,18 +362,18 @@ void TZidUduReport::generateBody()
     // Geodetic and geocentric conversions of the body work on GRS80 until a system is recognised.
     SelectSourceSystem(QStringLiteral("1992"), false);
     SelectTargetSystem(QStringLiteral("1992"), false);
-    const QString base = PathNoExt(Workflow().RawFilePath);
+    const QString base = PathNoExt(Context.RawFilePath);
     state.paths.sys = base + QStringLiteral(".sys");
     state.paths.inf = base + QStringLiteral(".inf");
     state.paths.crd = base + QStringLiteral(".crd");
     if (locfp.isEmpty())
         locfp = base + QStringLiteral(".loc");
 
-    if (!Workflow().CsvInput) {
+    if (!Context.CsvInput) {
         ReadCrdResults(*this, state);
         BuildDeletedPointList(*this, state);
     }
-    if (Options.CheckBoxUseLOC && !Workflow().RawFilePath.isEmpty() && QFileInfo::exists(state.paths.sys))
+    if (Options.CheckBoxUseLOC && !Context.RawFilePath.isEmpty() && QFileInfo::exists(state.paths.sys))
         GenerateLocalizationSection(*this, state);
 
     MemoBP.clear();

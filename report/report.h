@@ -4,6 +4,7 @@
 
 #include "common/options.h"
 #include "input/geo_table.h"
+#include "report/generation_context.h"
 
 #include <QString>
 #include <QStringList>
@@ -81,7 +82,13 @@ public:
     };
     std::vector<AntennaCorrection> AntennaCorrections;
 
-    void GenerateReport();
+    // The file, precisions, filter, prompts and coordinate slots this report generates with.
+    GenerationContext Context;
+
+    // Regenerates the document from RawFileSL. Never throws: a failure (an unreadable companion
+    // file, a missing catalogue) comes back as a status naming the file, and the document of
+    // the previous generation stays as it was.
+    GenerationStatus GenerateReport();
 
     // Line operations.
     void RpAddLine(const QString& s);
@@ -126,6 +133,10 @@ public:
     int PrecBL() const;
 
 private:
+    struct Document;
+    Document takeDocument();
+    void restoreDocument(Document&& previous);
+    void generateAll();
     void generateBody();
     void finalPasses();
     void insertHtmlHead();
@@ -137,9 +148,9 @@ public:
     const QString& CorrectionStreamName() const { return correctionStreamName_; }
 };
 
-// What opening a raw file and generating its report sets before the generation: the workflow
-// values (raw path, CSV input, display precisions) and the report's raw lines, output style
-// and template, taken from report.Options. A different path forgets the localization file.
+// What opening a raw file and generating its report sets before the generation: the report's
+// context (raw path, CSV input, display precisions), raw lines, output style and template,
+// taken from report.Options. A different path forgets the localization file.
 void PrepareGeneration(TZidUduReport& report, const QString& rawPath, const QStringList& rawLines,
                        bool csvInput);
 

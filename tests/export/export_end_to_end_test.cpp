@@ -93,10 +93,9 @@ TEST_F(ExportFixture, KmlIsWellFormedAndMatchesTheCoordinateModule)
     EXPECT_TRUE(kml.contains("<name>A&amp;2</name>"));
 
     // The same points converted here, straight from the grid in the recognised system.
-    ResetWorkflow();
     TZidUduReport report;
     ASSERT_TRUE(ReadTextLines(kFixture, report.RawFileSL));
-    Workflow().RawFilePath = kFixture;
+    report.Context.RawFilePath = kFixture;
     report.GenerateReport();
     ASSERT_FALSE(report.RecognizedCS.isEmpty());
     ASSERT_NE(report.RecognizedCS, QStringLiteral("*"));
@@ -160,11 +159,10 @@ TEST_F(ExportFixture, AveragedPointsAreExportedOnceUnderTheFirstName)
 
 TEST(AveragedReportEndToEnd, TableClosesTheBody)
 {
-    ResetWorkflow();
     TZidUduReport report;
     const QString raw = QStringLiteral(TRELVIO_TEST_DATA "/export/repeated.rw5");
     ASSERT_TRUE(ReadTextLines(raw, report.RawFileSL));
-    Workflow().RawFilePath = raw;
+    report.Context.RawFilePath = raw;
     report.Options.CheckBoxAvCoord = true;
     report.GenerateReport();
     const QStringList tail = report.ReportSL.mid(report.ReportSL.size() - 7);

@@ -106,11 +106,9 @@ TEST(QcCommand, UsageAndInputErrors)
 // In one process: the regeneration without failing points, then an ordinary one.
 TEST(QcInProcess, FilterLastsOneRegeneration)
 {
-    ResetWorkflow();
-    ResetQualityFilter();
     TZidUduReport report;
     ASSERT_TRUE(ReadTextLines(kFixture, report.RawFileSL));
-    Workflow().RawFilePath = kFixture;
+    report.Context.RawFilePath = kFixture;
     report.GenerateReport();
     ASSERT_EQ(report.MemoQuality.size(), 6);
 

@@ -127,9 +127,10 @@ TEST(QualityReportText, NothingFailsOrNoReport)
 TEST(QualityRegenerate, FilterIsOffAfterTheRegeneration)
 {
     TZidUduReport report;
-    ResetQualityFilter();
-    RegenerateWithoutFailingPoints(report, QualityControls{});
-    const QualityFilter& f = ReportQualityFilter();
+    QualityControls c;
+    c.ValEditRMS2D = QStringLiteral("0,030");
+    RegenerateWithoutFailingPoints(report, c);
+    const QualityFilter& f = report.Context.Filter;
     EXPECT_EQ(f.maxPD, 1e20);
     EXPECT_EQ(f.maxRH, 1e20);
     EXPECT_EQ(f.maxRV, 1e20);

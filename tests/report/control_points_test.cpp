@@ -154,7 +154,7 @@ TEST_F(ControlPoints, MissingLibraryWarnsAndUsesStoredPoints)
 // attached catalogue (one point with a height, the same number again without one).
 TEST_F(ControlPoints, GenerationEndsWithTheControlTable)
 {
-    Workflow().RawFilePath = Ctrl("control.rw5");
+    report.Context.RawFilePath = Ctrl("control.rw5");
     ASSERT_TRUE(ReadTextLines(Ctrl("control.rw5"), report.RawFileSL));
     report.Options.CheckBoxCtrlPtsCoord = true;
     report.PointsFilePath = Ctrl("control_catalogue.txt");

@@ -118,16 +118,16 @@ TEST_F(GnssPoints, GpsWeekGivesUtcDateAndLocalTime)
 TEST_F(GnssPoints, QualityFilterLeavesPointOutAndClearsItsState)
 {
     plainColumns(report);
-    ReportQualityFilter().maxRH = 0.02;
+    report.Context.Filter.maxRH = 0.02;
     run({QStringLiteral("EP,RH0.021,RV0.01,GM4"), QStringLiteral("GQ,PD1.2,SV12,NE1"), QStringLiteral("GS,PN1,N 1,E 2,EL3"),
          QStringLiteral("GS,PN2,N 1,E 2,EL3"), QStringLiteral("EP,RH0.020,GM4"), QStringLiteral("GS,PN3,N 1,E 2,EL3")});
     ASSERT_EQ(report.MemoQuality.size(), 2);
     EXPECT_EQ(quality(0).mid(0, 5), (QStringList{"2", "", "", "", "12"}));
     EXPECT_EQ(quality(1).mid(0, 3), (QStringList{"3", "", "0.020"}));
 
-    ResetQualityFilter();
-    ReportQualityFilter().minSAT = 13;
-    ReportQualityFilter().maxPD = 3;
+    report.Context.Filter = QualityFilter{};
+    report.Context.Filter.minSAT = 13;
+    report.Context.Filter.maxPD = 3;
     run({QStringLiteral("GQ,PD1.2,SV12,NE1"), QStringLiteral("GS,PN1,N 1,E 2,EL3"), QStringLiteral("GQ,PD3.1,SV14"),
          QStringLiteral("GS,PN2,N 1,E 2,EL3"), QStringLiteral("GQ,PD3.0,SV13"), QStringLiteral("GS,PN3,N 1,E 2,EL3")});
     ASSERT_EQ(report.MemoQuality.size(), 1);

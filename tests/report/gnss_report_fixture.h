@@ -19,15 +19,11 @@ struct GnssReportTest : ::testing::Test {
 
     void SetUp() override
     {
-        ResetWorkflow();
-        ResetQualityFilter();
         SetUtcBiasOverride(-120);   // Central European Summer Time
     }
     void TearDown() override
     {
         ResetUtcBiasOverride();
-        ResetQualityFilter();
-        ResetWorkflow();
     }
 
     // The report body of these raw lines (an empty template gives the body alone).

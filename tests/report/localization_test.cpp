@@ -26,8 +26,7 @@ QStringList fixtureLines(const char* name)
 
 QStringList generate(TZidUduReport& report, const QString& rawPath, bool html = false)
 {
-    ResetWorkflow();
-    Workflow().RawFilePath = rawPath;
+    report.Context.RawFilePath = rawPath;
     EXPECT_TRUE(ReadTextLines(rawPath, report.RawFileSL));
     report.HtmlMode = html;
     report.GenerateReport();

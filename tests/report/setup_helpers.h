@@ -40,8 +40,7 @@ inline QStringList FixtureLines(const char* name)
 inline QStringList GenerateLines(TZidUduReport& report, const QStringList& raw, bool html,
                                  const QString& rawPath = QString())
 {
-    ResetWorkflow();
-    Workflow().RawFilePath = rawPath;
+    report.Context.RawFilePath = rawPath;
     report.RawFileSL = raw;
     report.HtmlMode = html;
     report.GenerateReport();
