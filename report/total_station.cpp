@@ -253,7 +253,9 @@ void HandleBK(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     if (residuals) {
         long double dh = 0, hd = 0;
         PolarToRect(ParseFloat(shot.sd), angleRadians(st, shot.ze), dh, hd);
-        hres = hd - Distance2D(st.x, st.y, bx, by);
+        // A face-right reading (zenith past the half circle) gives a negative horizontal
+        // distance; the residual compares lengths.
+        hres = std::fabs(hd) - Distance2D(st.x, st.y, bx, by);
         vres = dh - shot.rodHeight - (bh - st.sightHeight);
     }
     const bool bpHeight = bpKnown && HasValue(bh);
