@@ -27,13 +27,17 @@ long double angleRadians(const StationState& st, const QString& text)
     return ParseFloat(text) * 2 * kPi / st.fullCircle;
 }
 
-bool hasTag(const QString& line, const char* tag) { return RecordTag(line) == QLatin1String(tag); }
-
 // ---- links to the state other sections keep ----------------------------------------------
 
 QString rawField(const BodyState& state, const QString& line, const QString& key)
 {
     return ReadRawField(state, line, key);
+}
+
+// An LS with HI sets the instrument and rod heights; one without is a GNSS antenna height.
+bool isStationLS(const BodyState& state, const QString& line)
+{
+    return RecordTag(line) == QLatin1String("LS") && !rawField(state, line, QStringLiteral("HI")).isEmpty();
 }
 
 bool& noHeightFlag(BodyState& state) { return state.antenna.noHeight; }
@@ -136,7 +140,7 @@ void readSetupHeights(const TZidUduReport& report, BodyState& state, int ocIndex
     for (int j = ocIndex + 1; j < raw.size(); ++j) {
         if (raw[j].startsWith(QLatin1String("--")))
             continue;
-        if (hasTag(raw[j], "LS") && !rawField(state, raw[j], QStringLiteral("HI")).isEmpty())
+        if (isStationLS(state, raw[j]))
             readInstrumentHeights(state.station, state, raw[j]);
         return;
     }
@@ -205,11 +209,9 @@ BacksightShot findBacksightShot(const TZidUduReport& report, const BodyState& st
         const QString tag = RecordTag(line);
         if (tag == QLatin1String("OC") || tag == QLatin1String("BK"))
             break;
-        if (tag == QLatin1String("LS")) {
-            if (!rawField(state, line, QStringLiteral("HI")).isEmpty()) {
-                shot.rodHeightText = rawField(state, line, QStringLiteral("HR"));
-                shot.rodHeight = static_cast<double>(ParseFloat(shot.rodHeightText));
-            }
+        if (isStationLS(state, line)) {
+            shot.rodHeightText = rawField(state, line, QStringLiteral("HR"));
+            shot.rodHeight = static_cast<double>(ParseFloat(shot.rodHeightText));
             continue;
         }
         const bool observesBp = (tag == QLatin1String("SS") || tag == QLatin1String("BR"))
