@@ -302,6 +302,22 @@ TEST(StationGeometry, NoHeightStatesOfRodAndAntenna)
     }
 }
 
+// A GNSS backsight point measured without antenna height: its coordinates orient the
+// station and give o.poz.; its height cell and o.pion. stay empty.
+TEST(StationGeometry, BacksightPointWithoutHeight)
+{
+    const QStringList body = fromBlock(generate({QStringLiteral("AH,DCROVER,MA99.0000"),
+                                                 QStringLiteral("GS,PN20,N 1100.0000,E 1000.0000,EL99.4900"),
+                                                 QStringLiteral("OC,OP1,N 1000.0000,E 1000.0000,EL100.0000"),
+                                                 QStringLiteral("LS,HI1.5000,HR2.0000"),
+                                                 QStringLiteral("BK,OP1,BP20,BC0.0000"),
+                                                 QStringLiteral("BD,OP1,FP20,AR0.0000,ZE100.0000,SD100.0040")}),
+                                       "Nawiązanie tachimetryczne");
+    ASSERT_GE(body.size(), 3);
+    EXPECT_EQ(body[2], QStringLiteral("20           1100.000     1000.000              0.00000      100.00000    100.004      "
+                                      "2.000    0.004        "));
+}
+
 // A DE names the GS after it that carries no PN: PN + the control-point suffix.
 TEST(StationGeometry, DeNamesTheFollowingUnnamedGnssPoint)
 {
