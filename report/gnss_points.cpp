@@ -106,6 +106,7 @@ double timeTextToDays(const QString& text, bool& ok)
 
 void ObservationState::ClearPointValues()
 {
+    pointName.clear();
     pdop.clear();
     hdop.clear();
     vdop.clear();
@@ -543,7 +544,8 @@ void reportPoint(TZidUduReport& report, BodyState& state, const WalkPosition& po
 void HandleGS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 {
     ObservationState& obs = state.obs;
-    const QString name = field(state, pos.line, "PN");
+    const QString pn = field(state, pos.line, "PN");
+    const QString name = pn.isEmpty() ? obs.pointName : pn;
     const QString code = field(state, pos.line, "--");
     QString extra;
 

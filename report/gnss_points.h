@@ -13,6 +13,7 @@ struct WalkPosition;
 
 // Texts the records fill and the next point row consumes; empty = no value.
 struct ObservationState {
+    QString pointName;           // name of the next GS without PN (a DE sets it)
     QString time;
     QString latitude;            // RW5 angle text
     QString longitude;           // RW5 angle text

@@ -274,6 +274,7 @@ void dispatch(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     else if (is("RX")) HandleRX(report, state, pos);
     else if (is("EQ")) HandleEQ(report, state, pos);
     else if (is("AH")) HandleAH(report, state, pos);
+    else if (is("MO")) HandleMO(report, state, pos);
     else if (is("LS")) HandleLS(report, state, pos);
     else if (is("OC")) HandleOC(report, state, pos);
     else if (is("BK")) HandleBK(report, state, pos);
@@ -330,7 +331,7 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
 
         if (line.size() > 5) {
             if (!walk.surveyPro) {
-                if (startsWith(line, "--") && line[4] == QLatin1Char(','))
+                if (startsWith(line, "--") && line[4] == QLatin1Char(',') && !StaysCommentedOut(line))
                     line.remove(0, 2);   // a commented-out record is read as the record
                 if (startsWith(line, "--DT"))
                     line = QStringLiteral("JB,DT") + line.mid(4);

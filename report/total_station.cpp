@@ -18,10 +18,13 @@ constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
 QString nrText() { return TranslateMsg("msgNr", "Nr"); }
 
-// Grads to radians over the station's full circle.
-long double gradsToRadians(const StationState& st, long double value)
+// An AR, ZE, BC or BS text in radians: DDD.MMSS degrees after MO AU0, grads over the
+// station's full circle otherwise.
+long double angleRadians(const StationState& st, const QString& text)
 {
-    return value * 2 * kPi / st.fullCircle;
+    if (st.degrees)
+        return DmsTextToDeg(text) * kPi / 180;
+    return ParseFloat(text) * 2 * kPi / st.fullCircle;
 }
 
 // ---- links to the state other sections keep ----------------------------------------------
@@ -31,13 +34,31 @@ QString rawField(const BodyState& state, const QString& line, const QString& key
     return ReadRawField(state, line, key);
 }
 
+// An LS with HI sets the instrument and rod heights; one without is a GNSS antenna height.
+bool isStationLS(const BodyState& state, const QString& line)
+{
+    return RecordTag(line) == QLatin1String("LS") && !rawField(state, line, QStringLiteral("HI")).isEmpty();
+}
+
 bool& noHeightFlag(BodyState& state) { return state.antenna.noHeight; }
 
-// Known point lookup: false when the catalogue does not hold the name.
-bool findStoredPoint(TZidUduReport& report, const QString& name, double& x, double& y, double& h)
+// Known point lookup: the catalogue first, then the latest point of that name measured or
+// computed earlier in the job (GNSS points, side shots, computed points). False when neither
+// holds the name.
+bool findKnownPoint(TZidUduReport& report, const QString& name, double& x, double& y, double& h)
 {
     QString code;
-    return report.StoredPointsTable.GetCXYHbyNr(name, code, x, y, h);
+    if (report.StoredPointsTable.GetCXYHbyNr(name, code, x, y, h))
+        return true;
+    for (auto it = report.sppointlist.crbegin(); it != report.sppointlist.crend(); ++it) {
+        if (it->nr == name) {
+            x = it->x;
+            y = it->y;
+            h = it->h;
+            return true;
+        }
+    }
+    return false;
 }
 
 void addStoredPoint(TZidUduReport& report, const QString& name, const QString& n, const QString& e,
@@ -84,14 +105,52 @@ QString dropFractionZeros(const QString& text)
 
 } // namespace
 
-// ---- LS with HI, OC ----------------------------------------------------------------------
+// ---- MO, LS with HI, OC ------------------------------------------------------------------
+
+bool StaysCommentedOut(const QString& line)
+{
+    static const QStringList tags = {QStringLiteral("OC"), QStringLiteral("LS"), QStringLiteral("BK"),
+                                     QStringLiteral("BD"), QStringLiteral("BR"), QStringLiteral("FD"),
+                                     QStringLiteral("FR"), QStringLiteral("SS"), QStringLiteral("SP"),
+                                     QStringLiteral("JB"), QStringLiteral("MO")};
+    return line.startsWith(QLatin1String("--")) && line.size() > 4 && line[4] == QLatin1Char(',')
+           && tags.contains(line.mid(2, 2));
+}
+
+void HandleMO(TZidUduReport&, BodyState& state, const WalkPosition& pos)
+{
+    state.station.degrees = rawField(state, pos.line, QStringLiteral("AU")) == QLatin1String("0");
+}
+
+namespace {
+
+void readInstrumentHeights(StationState& st, const BodyState& state, const QString& line)
+{
+    st.instrumentHeightText = rawField(state, line, QStringLiteral("HI"));
+    st.rodHeightText = rawField(state, line, QStringLiteral("HR"));
+    st.rodHeight = static_cast<double>(ParseFloat(st.rodHeightText));
+    st.sightHeight = static_cast<double>(ParseFloat(st.instrumentHeightText)) + st.h;
+}
+
+// Controllers write a setup as OC, then its LS (HI, HR), with notes between: the heights of
+// that LS belong to this setup.
+void readSetupHeights(const TZidUduReport& report, BodyState& state, int ocIndex)
+{
+    const QStringList& raw = report.RawFileSL;
+    for (int j = ocIndex + 1; j < raw.size(); ++j) {
+        if (raw[j].startsWith(QLatin1String("--")))
+            continue;
+        if (isStationLS(state, raw[j]))
+            readInstrumentHeights(state.station, state, raw[j]);
+        return;
+    }
+}
+
+} // namespace
 
 void HandleStationLS(TZidUduReport&, BodyState& state, const WalkPosition& pos)
 {
-    StationState& st = state.station;
-    st.instrumentHeightText = rawField(state, pos.line, QStringLiteral("HI"));
-    st.rodHeightText = rawField(state, pos.line, QStringLiteral("HR"));
-    st.rodHeight = static_cast<double>(ParseFloat(st.rodHeightText));
+    readInstrumentHeights(state.station, state, pos.line);
 }
 
 void HandleOC(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
@@ -111,6 +170,7 @@ void HandleOC(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     st.x = static_cast<double>(ParseFloat(n));
     st.y = static_cast<double>(ParseFloat(e));
     st.h = static_cast<double>(ParseFloat(el));
+    readSetupHeights(report, state, pos.index);
     report.RpAddLine(report.RpRow(report.RpCellText(op, 13) + report.RpCellsGrid(n, e, el)
                                   + textNumberCell(report, st.instrumentHeightText, report.PrecH(), 0))
                      + report.RpTableEnd());
@@ -122,48 +182,111 @@ void HandleOC(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 
 // ---- BK ----------------------------------------------------------------------------------
 
+namespace {
+
+// The measurement of the backsight and the rod height in force at it.
+struct BacksightShot {
+    bool found = false;
+    QString ze;
+    QString sd;
+    QString rodHeightText;
+    double rodHeight = 0;
+};
+
+// The first measurement after the BK that observes the backsight point (a BD, or an SS or BR
+// whose FP is the BP) before the next setup or backsight; notes and height changes may stand
+// between.
+BacksightShot findBacksightShot(const TZidUduReport& report, const BodyState& state, int bkIndex, const QString& bp)
+{
+    BacksightShot shot;
+    shot.rodHeightText = state.station.rodHeightText;
+    shot.rodHeight = state.station.rodHeight;
+    const QStringList& raw = report.RawFileSL;
+    for (int j = bkIndex + 1; j < raw.size(); ++j) {
+        const QString& line = raw[j];
+        if (line.startsWith(QLatin1String("--")))
+            continue;
+        const QString tag = RecordTag(line);
+        if (tag == QLatin1String("OC") || tag == QLatin1String("BK"))
+            break;
+        if (isStationLS(state, line)) {
+            shot.rodHeightText = rawField(state, line, QStringLiteral("HR"));
+            shot.rodHeight = static_cast<double>(ParseFloat(shot.rodHeightText));
+            continue;
+        }
+        const bool observesBp = (tag == QLatin1String("SS") || tag == QLatin1String("BR"))
+                                && rawField(state, line, QStringLiteral("FP")) == bp;
+        if (tag == QLatin1String("BD") || observesBp) {
+            shot.found = true;
+            shot.ze = rawField(state, line, QStringLiteral("ZE"));
+            shot.sd = rawField(state, line, QStringLiteral("SD"));
+            break;
+        }
+    }
+    return shot;
+}
+
+} // namespace
+
 void HandleBK(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 {
     StationState& st = state.station;
     const QString bp = rawField(state, pos.line, QStringLiteral("BP"));
     const QString bc = rawField(state, pos.line, QStringLiteral("BC"));
-    const QString ze = rawField(state, pos.nextLine, QStringLiteral("ZE"));
-    const QString sd = rawField(state, pos.nextLine, QStringLiteral("SD"));
+    const QString bs = rawField(state, pos.line, QStringLiteral("BS"));
+    const BacksightShot shot = findBacksightShot(report, state, pos.index, bp);
 
     double bx = 0, by = 0, bh = 0;
+    bool bpKnown = false;
+    bool residuals = false;
     long double hres = 0, vres = 0;
-    if (!bc.isEmpty() && findStoredPoint(report, bp, bx, by, bh)) {
-        st.orientation = ArcTan2(by - st.y, bx - st.x) - gradsToRadians(st, ParseFloat(bc));
-        long double dh = 0, hd = 0;
-        PolarToRect(ParseFloat(sd), gradsToRadians(st, ParseFloat(ze)), dh, hd);
-        hres = hd - Distance2D(st.x, st.y, bx, by);
-        vres = dh - st.rodHeight - (bh - st.sightHeight);
-        st.oriented = true;
+    if (!bc.isEmpty()) {
+        bpKnown = findKnownPoint(report, bp, bx, by, bh);
+        if (bpKnown) {
+            st.orientation = ArcTan2(by - st.y, bx - st.x) - angleRadians(st, bc);
+            st.oriented = true;
+            residuals = shot.found;
+        } else if (!bs.isEmpty()) {
+            // An unknown backsight point with its azimuth keyed in on the controller.
+            st.orientation = angleRadians(st, bs) - angleRadians(st, bc);
+            st.oriented = true;
+        }
     }
+    if (residuals) {
+        long double dh = 0, hd = 0;
+        PolarToRect(ParseFloat(shot.sd), angleRadians(st, shot.ze), dh, hd);
+        // A face-right reading (zenith past the half circle) gives a negative horizontal
+        // distance; the residual compares lengths.
+        hres = std::fabs(hd) - Distance2D(st.x, st.y, bx, by);
+        vres = dh - shot.rodHeight - (bh - st.sightHeight);
+    }
+    const bool bpHeight = bpKnown && HasValue(bh);
 
     report.RpAddEmptyLine();
     report.RpAddLine(report.RpBold(TranslateMsg("msgRpBK", "Nawiązanie tachimetryczne")));
     QString hdr = report.RpCell(nrText(), 13);
-    if (st.oriented)
+    if (bpKnown)
         hdr += report.RpHdrGrid();
     hdr += report.RpCell(TranslateMsg("msgTSHA", "Kąt poziomy"), 13) + report.RpCell(TranslateMsg("msgTSVA", "Kąt pionowy"), 13)
            + report.RpCell(TranslateMsg("msgTSSD", "Odl. skośna"), 13) + report.RpCell(TranslateMsg("msgTSI", "H.tycz"), 8);
-    if (st.oriented)
+    if (residuals)
         hdr += report.RpCell(TranslateMsg("msgHdev", "o.poz."), 7) + report.RpCell(TranslateMsg("msgVdev", "o.pion."), 0);
     report.RpAddLine(report.RpTableBegin() + report.RpRow(hdr));
 
     QString row = report.RpCellText(bp, 13);
-    if (st.oriented) {
+    if (bpKnown) {
         row += numberCell(report, bx, report.PrecXY(), report.PrecXY() + 10)
                + numberCell(report, by, report.PrecXY(), report.PrecXY() + 10)
-               + numberCell(report, bh, report.PrecH(), report.PrecH() + 6);
+               + (bpHeight ? numberCell(report, bh, report.PrecH(), report.PrecH() + 6)
+                           : report.RpCell(QString(), report.PrecH() + 6));
     }
-    row += textNumberCell(report, bc, 5, 13) + textNumberCell(report, ze, 5, 13)
-           + textNumberCell(report, sd, report.PrecXY(), report.PrecXY() + 10)
-           + textNumberCell(report, st.rodHeightText, 3, 8);
-    if (st.oriented) {
+    row += textNumberCell(report, bc, 5, 13) + textNumberCell(report, shot.ze, 5, 13)
+           + textNumberCell(report, shot.sd, report.PrecXY(), report.PrecXY() + 10)
+           + textNumberCell(report, shot.rodHeightText, 3, 8);
+    if (residuals) {
         row += numberCell(report, static_cast<double>(hres), report.PrecXY(), -7)
-               + numberCell(report, static_cast<double>(vres), report.PrecH(), -7);
+               + (bpHeight ? numberCell(report, static_cast<double>(vres), report.PrecH(), -7)
+                           : report.RpCell(QString(), -7));
     }
     report.RpAddLine(report.RpRow(row) + report.RpTableEnd());
 }
@@ -195,14 +318,14 @@ void HandleSS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     const QString ar = rawField(state, pos.line, QStringLiteral("AR"));
     const QString ze = rawField(state, pos.line, QStringLiteral("ZE"));
     const QString sd = rawField(state, pos.line, QStringLiteral("SD"));
+    // The rod decides a side shot's height; the GNSS antenna state is left alone.
     const bool noHeight = st.rodHeight >= 99;
-    noHeightFlag(state) = noHeight;
 
     QString row = report.RpCellText(fp, 13);
     if (st.oriented) {
         long double dh = 0, hd = 0, dx = 0, dy = 0;
-        PolarToRect(ParseFloat(sd), gradsToRadians(st, ParseFloat(ze)), dh, hd);
-        PolarToRect(hd, gradsToRadians(st, ParseFloat(ar)) + st.orientation, dx, dy);
+        PolarToRect(ParseFloat(sd), angleRadians(st, ze), dh, hd);
+        PolarToRect(hd, angleRadians(st, ar) + st.orientation, dx, dy);
         const double x = static_cast<double>(st.x + dx);
         const double y = static_cast<double>(st.y + dy);
         const double h = noHeight ? kNoValue : static_cast<double>(st.sightHeight + dh - st.rodHeight);
@@ -357,6 +480,7 @@ void HandleDE(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     const QString pn = rawField(state, pos.line, QStringLiteral("PN"));
     if (pn.isEmpty())
         return;
+    state.obs.pointName = pn + report.Options.EditCtrlPtSuffix;
     if (report.StoredPointsTable.NrExists(pn))
         return;
     addStoredPoint(report, pn, rawField(state, pos.line, QStringLiteral("N ")),

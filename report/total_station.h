@@ -12,6 +12,7 @@ struct WalkPosition;
 
 // Setup of the current station: filled by OC and LS (with HI), oriented by BK.
 struct StationState {
+    bool degrees = false;         // MO AU0: angles are DDD.MMSS degrees, otherwise grads
     double x = 0;                 // station northing
     double y = 0;                 // station easting
     double h = 0;                 // station height
@@ -21,8 +22,12 @@ struct StationState {
     double rodHeight = 0;
     double fullCircle = 400;      // grads
     long double orientation = 0;  // radians, added to a horizontal circle reading
-    bool oriented = false;        // a backsight to a known point was measured at this station
+    bool oriented = false;        // orientation known: backsight point known, or BS azimuth
 };
+
+// True for a record that a "--" in front of it keeps commented out: controllers comment out
+// superseded setups and observations and write set means that way.
+bool StaysCommentedOut(const QString& line);
 
 // Kind of a stored point, from the comment lines around it.
 enum class ComputedKind { None, Trilateration, TwoDistance, LineOffset, RectangularOffset, LineIntersection };
@@ -36,6 +41,7 @@ QString ComputedPointDescription(ComputedKind kind, const QString& prevLine, con
 QString OffsetMethodText(const QString& commentLine);
 
 // Record handlers, called by the walk in its order of tag tests.
+void HandleMO(TZidUduReport& report, BodyState& state, const WalkPosition& pos);
 void HandleStationLS(TZidUduReport& report, BodyState& state, const WalkPosition& pos);
 void HandleOC(TZidUduReport& report, BodyState& state, const WalkPosition& pos);
 void HandleBK(TZidUduReport& report, BodyState& state, const WalkPosition& pos);

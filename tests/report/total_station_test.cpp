@@ -50,7 +50,7 @@ const tsppoint* findPoint(const TZidUduReport& report, const char* nr)
 
 // An oriented station (backsight 0.004 m long and 0.010 m high), side shots with rod 2.0 and
 // 99, a trilateration point, offset values, adjustments, then a station whose backsight is
-// not in the catalogue.
+// unknown and has no azimuth.
 TEST(TotalStationReport, StationBacksightAndSideShotTables)
 {
     TZidUduReport report;
@@ -64,7 +64,8 @@ TEST(TotalStationReport, StationBacksightAndSideShotTables)
     EXPECT_NEAR(p1->h, 99.5, 1e-9);
     EXPECT_EQ(p1->kod, QStringLiteral("fence"));
     EXPECT_DOUBLE_EQ(p1->mp, 0.001);
-    // Rod height 99: no height, for the shot and for the computed point after it.
+    // Rod height 99: the shot has no height; the computed point after it has none either,
+    // as its EL is empty.
     const tsppoint* p2 = findPoint(report, "2");
     ASSERT_NE(p2, nullptr);
     EXPECT_EQ(p2->h, kNoValue);
