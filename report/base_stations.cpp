@@ -162,10 +162,7 @@ void addBaseBlock(TZidUduReport& report, BodyState& state)
     if (xyz) {
         h += report.RpHdrXYZ();
         QString x, y, z;
-        if (!base.laText.isEmpty() && !base.lnText.isEmpty()) {
-            GeodeticToCartesian(static_cast<double>(base.latitude), static_cast<double>(base.longitude),
-                                num(base.heightText), base.geoX, base.geoY, base.geoZ);
-            base.hasGeocentric = true;
+        if (base.hasGeocentric) {
             const int d = report.PrecXY();
             x = FormatFixed(d, base.geoX);
             y = FormatFixed(d, base.geoY);
@@ -206,10 +203,16 @@ void HandleBP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         base.lnText = ln;
         base.latitude = DmsTextToDeg(la);
         base.longitude = DmsTextToDeg(ln);
-        base.hasGeocentric = false;
+        // The points' dX, dY, dZ need the base position whatever columns the base row shows.
+        base.hasGeocentric = !la.isEmpty() && !ln.isEmpty();
         base.geoX = base.geoY = base.geoZ = 0;
-        if (base.time.isEmpty())
-            base.time = state.obs.time;
+        if (base.hasGeocentric)
+            GeodeticToCartesian(static_cast<double>(base.latitude), static_cast<double>(base.longitude),
+                                num(base.heightText), base.geoX, base.geoY, base.geoZ);
+        // Each base shows its own time: the RG BT written for it, else the observation time
+        // current when it is reported.
+        base.time = base.pendingTime.isEmpty() ? state.obs.time : base.pendingTime;
+        base.pendingTime.clear();
         if (report.Options.CheckBoxBPinu)
             report.MemoBP.clear();
         addBaseBlock(report, state);
@@ -252,7 +255,7 @@ void HandleRG(TZidUduReport&, BodyState& state, const WalkPosition& pos)
         state.obs.elevationMask = mask;
     const QString baseTime = field(state, pos.line, "BT");
     if (!baseTime.isEmpty())
-        state.base.time = baseTime;
+        state.base.pendingTime = baseTime;
 }
 
 void HandleBaseComment(TZidUduReport&, BodyState&, const WalkPosition&) {}
