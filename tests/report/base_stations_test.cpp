@@ -71,6 +71,13 @@ TEST_F(BaseStations, SameBaseTests)
         {"new name 0.00003 apart in a plain file: a new base",
          {"BP,PNB1,LA52.1000000,LN21.1000000,EL100", "BP,PNB2,LA52.1000300,LN21.1000000,EL100", gs("1")},
          {"B1", "B2"}},
+        {"same name, 0.00005 (half a second) apart: one base",
+         {"BP,PNB1,LA52.1000000,LN21.1000000,EL100", "BP,PNB1,LA52.1000500,LN21.1000000,EL100", gs("1")},
+         {"B1"}},
+        // 52 12 00 and 52 11 59.99999: as plain numbers 0.004 apart, as angles 0.00001"
+        {"same name across a whole minute: one base",
+         {"BP,PNB1,LA52.1200000000,LN21.0000000,EL100", "BP,PNB1,LA52.1159999990,LN20.5959999990,EL100", gs("1")},
+         {"B1"}},
         {"new name within 5e-7 in a FieldGenius file: a new base",
          {"--FieldGenius 7", "BP,PNB1,LA52.1,LN21.1,EL100", "BP,PNB2,LA52.1000004,LN21.1,EL100", gs("1")},
          {"B1", "B2"}},
