@@ -5,6 +5,9 @@
 
 #include <QRegularExpression>
 
+#include <cstdlib>
+#include <ctime>
+
 using namespace trelvio;
 using trelvio::testing::GnssReportTest;
 
@@ -417,4 +420,61 @@ TEST_F(GnssPoints, RepeatedPointGetsDistinctHtmlAnchors)
             anchors << it.next().captured(1);
     // the first measurement keeps the bare name, so "#7" still finds the point
     EXPECT_EQ(anchors, (QStringList{"7", "7-2", "7-3", "7-4"}));
+}
+
+namespace {
+
+// Runs the tests under a named zone; the zone in force before comes back afterwards.
+struct ZoneTimes : GnssPoints {
+    QByteArray savedZone;
+    bool hadZone = false;
+    void SetUp() override
+    {
+        GnssPoints::SetUp();
+        ResetUtcBiasOverride();
+        hadZone = qEnvironmentVariableIsSet("TZ");
+        savedZone = qgetenv("TZ");
+        setenv("TZ", "Europe/Warsaw", 1);
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (hadZone)
+            setenv("TZ", savedZone.constData(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+        GnssPoints::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(ZoneTimes, LocalTimesUseTheOffsetOfTheirOwnDate)
+{
+    report.Options.CheckBoxDisplayWGS = false;
+    report.Options.CheckBoxCode = false;
+    report.Options.CheckBoxGMT = true;
+    struct Case {
+        const char* name;
+        QStringList raw;
+        const char* time;
+        const char* gmt;
+    };
+    const Case cases[] = {
+        // GPS week 2000 starts 2018-05-06, week 2035 2019-01-06 (00:00, no leap seconds)
+        {"GPS week, summer", {"GQ,WE2000,ES0", "GS,PN1,N 1,E 2,EL3"}, "02:00:00", "00:00:00"},
+        {"GPS week, winter", {"GQ,WE2035,ES0", "GS,PN1,N 1,E 2,EL3"}, "01:00:00", "00:00:00"},
+        {"local time on a summer job date", {"JB,DT07-15-2022", "EP,TM12:00:00", "GS,PN1,N 1,E 2,EL3"}, "12:00:00",
+         "10:00:00"},
+        {"local time on a winter job date", {"JB,DT01-15-2022", "EP,TM12:00:00", "GS,PN1,N 1,E 2,EL3"}, "12:00:00",
+         "11:00:00"},
+        {"G0 UTC time, summer", {"JB,DT07-15-2022", "GS,PN1,N 1,E 2,EL3", "G0,2022/07/15 12:00:00,(Average) - Base ID read at rover: 0"}, "14:00:00", "12:00:00"},
+        {"G0 UTC time, winter", {"JB,DT01-15-2022", "GS,PN1,N 1,E 2,EL3", "G0,2022/01/15 12:00:00,(Average) - Base ID read at rover: 0"}, "13:00:00", "12:00:00"},
+    };
+    for (const Case& c : cases) {
+        const QStringList r = row(run(c.raw), QStringLiteral("1"));
+        EXPECT_EQ(r.value(1), QString::fromLatin1(c.time)) << c.name;
+        EXPECT_EQ(r.value(2), QString::fromLatin1(c.gmt)) << c.name;
+    }
 }
