@@ -56,10 +56,27 @@ double wrapNonNegative(double t)
     return t;
 }
 
+// Minutes to add to local time to get UTC at the instant t, read as local time or as UTC.
+// A bare time of day has no instant: the current bias stands in.
+int biasAt(double t, bool tIsUtc)
+{
+    if (gBiasOverride || !(t >= 1))
+        return GetUtcBiasMinutes();
+    const QDateTime wall = DaysToDateTime(t);
+    if (!wall.isValid())
+        return GetUtcBiasMinutes();
+    if (tIsUtc)
+        return -wall.toLocalTime().offsetFromUtc() / 60;
+    // The same wall-clock reading in the local zone; a time skipped by the spring change
+    // reads with the offset Qt moves it to.
+    const QDateTime local(wall.date(), wall.time(), Qt::LocalTime);
+    return local.isValid() ? -local.offsetFromUtc() / 60 : GetUtcBiasMinutes();
+}
+
 } // namespace
 
-double LocalToUtc(double t) { return wrapNonNegative(t + GetUtcBiasMinutes() / 1440.0); }
-double UtcToLocal(double t) { return wrapNonNegative(t - GetUtcBiasMinutes() / 1440.0); }
+double LocalToUtc(double t) { return wrapNonNegative(t + biasAt(t, false) / 1440.0); }
+double UtcToLocal(double t) { return wrapNonNegative(t - biasAt(t, true) / 1440.0); }
 
 QString ShortDateText(double days)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // Date-time values as day counts from 1899-12-30 (time of day in the fraction), and the
-// local/UTC conversion with the zone's current bias.
+// local/UTC conversion with the zone's bias.
 
 #include <QDateTime>
 #include <QString>
@@ -17,6 +17,8 @@ int GetUtcBiasMinutes();
 void SetUtcBiasOverride(int minutes);
 void ResetUtcBiasOverride();
 
+// A value that holds a date converts with the bias in force at that instant (daylight
+// saving of its own day); a bare time of day (below one day) with the current bias.
 double LocalToUtc(double t);
 double UtcToLocal(double t);
 

@@ -140,6 +140,28 @@ void FlushPendingAntennaLine(TZidUduReport& report, BodyState& state)
 
 namespace {
 
+// Rounding room when a limit in seconds is met exactly (0.5" is 5e-5 in the packed text).
+constexpr double kArcSecondSlack = 1e-9;
+
+// A packed DDD.MMSSsss angle in seconds of arc, read from its number, so that a short text
+// reads as written ("52.1" is 52 degrees 10 minutes). The small lift keeps a minute whose
+// binary value falls just below it (52.12 is 52.1199999...).
+double packedAngleSeconds(const QString& text)
+{
+    const double v = num(text);
+    const double a = std::fabs(v);
+    const double degrees = std::trunc(a);
+    const double r = (a - degrees) * 100;
+    const double minutes = std::trunc(r + 1e-9);
+    const double seconds = degrees * 3600 + minutes * 60 + (r - minutes) * 100;
+    return v < 0 ? -seconds : seconds;
+}
+
+double arcSecondsApart(const QString& a, const QString& b)
+{
+    return std::fabs(packedAngleSeconds(a) - packedAngleSeconds(b));
+}
+
 void addBaseBlock(TZidUduReport& report, BodyState& state)
 {
     const ReportOptions& o = report.Options;
@@ -162,10 +184,7 @@ void addBaseBlock(TZidUduReport& report, BodyState& state)
     if (xyz) {
         h += report.RpHdrXYZ();
         QString x, y, z;
-        if (!base.laText.isEmpty() && !base.lnText.isEmpty()) {
-            GeodeticToCartesian(static_cast<double>(base.latitude), static_cast<double>(base.longitude),
-                                num(base.heightText), base.geoX, base.geoY, base.geoZ);
-            base.hasGeocentric = true;
+        if (base.hasGeocentric) {
             const int d = report.PrecXY();
             x = FormatFixed(d, base.geoX);
             y = FormatFixed(d, base.geoY);
@@ -190,10 +209,13 @@ void HandleBP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     if (name.isEmpty())
         name = BaseIdReadAtRover(report, state, pos.index);
 
-    const double dLa = std::fabs(num(la) - num(base.laText));
-    const double dLn = std::fabs(num(ln) - num(base.lnText));
-    const bool sameNamedBase = name == base.name && dLa <= 5e-5 && dLn <= 5e-5;
-    const bool samePosition = !state.walk.fieldGenius && !state.walk.surveyPro && dLa <= 5e-7 && dLn <= 5e-7;
+    // Compared as angles, in seconds of arc: the packed DDD.MMSS texts differ by 0.004 across
+    // a whole minute even for positions a millimetre apart (a base recomputed from a vector).
+    const double dLa = arcSecondsApart(la, base.laText);
+    const double dLn = arcSecondsApart(ln, base.lnText);
+    const bool sameNamedBase = name == base.name && dLa <= 0.5 + kArcSecondSlack && dLn <= 0.5 + kArcSecondSlack;
+    const bool samePosition = !state.walk.fieldGenius && !state.walk.surveyPro && dLa <= 0.005 + kArcSecondSlack
+                              && dLn <= 0.005 + kArcSecondSlack;
     if (!sameNamedBase && !samePosition && report.Options.CheckBoxBP) {
         base.winkalkWritten = false;
         base.heightText = field(state, pos.line, "HT");
@@ -206,10 +228,16 @@ void HandleBP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         base.lnText = ln;
         base.latitude = DmsTextToDeg(la);
         base.longitude = DmsTextToDeg(ln);
-        base.hasGeocentric = false;
+        // The points' dX, dY, dZ need the base position whatever columns the base row shows.
+        base.hasGeocentric = !la.isEmpty() && !ln.isEmpty();
         base.geoX = base.geoY = base.geoZ = 0;
-        if (base.time.isEmpty())
-            base.time = state.obs.time;
+        if (base.hasGeocentric)
+            GeodeticToCartesian(static_cast<double>(base.latitude), static_cast<double>(base.longitude),
+                                num(base.heightText), base.geoX, base.geoY, base.geoZ);
+        // Each base shows its own time: the RG BT written for it, else the observation time
+        // current when it is reported.
+        base.time = base.pendingTime.isEmpty() ? state.obs.time : base.pendingTime;
+        base.pendingTime.clear();
         if (report.Options.CheckBoxBPinu)
             report.MemoBP.clear();
         addBaseBlock(report, state);
@@ -252,7 +280,7 @@ void HandleRG(TZidUduReport&, BodyState& state, const WalkPosition& pos)
         state.obs.elevationMask = mask;
     const QString baseTime = field(state, pos.line, "BT");
     if (!baseTime.isEmpty())
-        state.base.time = baseTime;
+        state.base.pendingTime = baseTime;
 }
 
 void HandleBaseComment(TZidUduReport&, BodyState&, const WalkPosition&) {}

@@ -18,8 +18,9 @@ struct BaseState {
     long double longitude = 0;
     QString heightText;        // HT, else EL
     QString nText, eText;      // grid position; filled from geodesy for Winkalk if missing
-    QString time;              // RG BT, else the observation time at the first base
-    bool hasGeocentric = false;
+    QString time;              // time shown in the block of the last reported base
+    QString pendingTime;       // RG BT not yet taken by a reported base
+    bool hasGeocentric = false;   // geoX..geoZ hold the last reported base's position
     double geoX = 0, geoY = 0, geoZ = 0;
     bool winkalkWritten = false;   // this base's line went to MemoWinkalkBP
 };

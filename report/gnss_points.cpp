@@ -90,7 +90,9 @@ void applyGpsTime(TZidUduReport& report, BodyState& state, double week, double d
         EmitDateLine(report, state, date);
 }
 
-double timeTextToDays(const QString& text, bool& ok)
+// A time text as a day count; on a valid date the value holds that date, so the conversion
+// takes the UTC offset of that day.
+double timeTextToDays(const QString& text, const QDate& date, bool& ok)
 {
     const QString t = text.trimmed();
     QTime time = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
@@ -99,7 +101,27 @@ double timeTextToDays(const QString& text, bool& ok)
     if (!time.isValid())
         time = QTime::fromString(t, QStringLiteral("H:mm"));
     ok = time.isValid();
-    return ok ? time.msecsSinceStartOfDay() / 86400000.0 : 0;
+    if (!ok)
+        return 0;
+    const double dayPart = time.msecsSinceStartOfDay() / 86400000.0;
+    return date.isValid() ? QDate(1899, 12, 30).daysTo(date) + dayPart : dayPart;
+}
+
+// The day the point tables show ("dd-mm-yyyy"); invalid when no date was read yet.
+QDate jobDate(const BodyState& state)
+{
+    return QDate::fromString(state.job.lastDate, QStringLiteral("dd-MM-yyyy"));
+}
+
+// The date before the time in a G0 line ("2024/09/30" or "21.05.2022"), else the job date.
+QDate g0Date(const QString& token, const BodyState& state)
+{
+    for (const char* format : {"yyyy/MM/dd", "dd.MM.yyyy"}) {
+        const QDate d = QDate::fromString(token, QLatin1String(format));
+        if (d.isValid())
+            return d;
+    }
+    return jobDate(state);
 }
 
 } // namespace
@@ -123,17 +145,17 @@ void ObservationState::ClearPointValues()
     rmsEast.clear();
 }
 
-QString LocalTimeTextToUtc(const QString& text)
+QString LocalTimeTextToUtc(const QString& text, const QDate& date)
 {
     bool ok = false;
-    const double t = timeTextToDays(text, ok);
+    const double t = timeTextToDays(text, date, ok);
     return ok ? timeText(LocalToUtc(t)) : QString();
 }
 
-QString UtcTimeTextToLocal(const QString& text)
+QString UtcTimeTextToLocal(const QString& text, const QDate& date)
 {
     bool ok = false;
-    const double t = timeTextToDays(text, ok);
+    const double t = timeTextToDays(text, date, ok);
     return ok ? timeText(UtcToLocal(t)) : QString();
 }
 
@@ -212,6 +234,19 @@ QString textAfter(const QString& line, const QString& label)
     return firstToken(line.mid(line.indexOf(label) + label.size()));
 }
 
+// The count after "Readings:": "10 of 10", or per component "XY: 10 Z: 10" (the horizontal
+// count, the first one written).
+QString readingsCount(const QString& line)
+{
+    const QString label = QStringLiteral("Readings:");
+    const QStringList tokens =
+        line.mid(line.indexOf(label) + label.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& t : tokens)
+        if (!t.endsWith(QLatin1Char(':')))
+            return t;
+    return {};
+}
+
 void setIfEmpty(QString& target, const QString& value)
 {
     if (target.isEmpty())
@@ -246,7 +281,7 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
                 blanks.replace(QLatin1Char(','), QLatin1Char(' '));
                 const QString token = GetToken(blanks, 0, 3);
                 if (token.contains(QLatin1Char(':')) && obs.time.isEmpty())
-                    obs.time = UtcTimeTextToLocal(token);
+                    obs.time = UtcTimeTextToLocal(token, g0Date(GetToken(blanks, 0, 2), state));
             }
             continue;
         }
@@ -281,7 +316,7 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
         if (s.contains(QLatin1String("Fixed Readings")))
             setIfEmpty(obs.solution, QStringLiteral("Fix"));
         if (s.contains(QLatin1String("Readings:"))) {
-            const QString e = textAfter(s, QStringLiteral("Readings:"));
+            const QString e = readingsCount(s);
             if (!e.isEmpty())
                 obs.epochs = e;
         } else if (s.contains(QLatin1String(" odczyt"))) {
@@ -330,9 +365,11 @@ bool showsGeocentric(const TZidUduReport& report, const BodyState& state)
     return state.job.wgs84Datum && (report.Options.RadioButtonCoCar || report.Options.RadioButtonCoCarD);
 }
 
+// Differences need a base position that was really computed; without one the point's own
+// geocentric position is shown under X, Y, Z.
 bool showsAbsoluteXYZ(const TZidUduReport& report, const BodyState& state)
 {
-    return report.Options.RadioButtonCoCar || !state.base.seen;
+    return report.Options.RadioButtonCoCar || !state.base.hasGeocentric;
 }
 
 QString wgsHeader(const TZidUduReport& report, const BodyState& state)
@@ -345,7 +382,7 @@ QString wgsHeader(const TZidUduReport& report, const BodyState& state)
     return s;
 }
 
-QString wgsCells(const TZidUduReport& report, const BodyState& state)
+QString wgsCells(const TZidUduReport& report, const BodyState& state, bool noHeight)
 {
     const ObservationState& obs = state.obs;
     QString s;
@@ -354,8 +391,9 @@ QString wgsCells(const TZidUduReport& report, const BodyState& state)
     if (showsGeocentric(report, state)) {
         const bool absolute = showsAbsoluteXYZ(report, state);
         QString x, y, z;
-        // Without a position there is nothing to convert: empty cells, not the geocentre.
-        if (!obs.latitude.isEmpty() && !obs.longitude.isEmpty()) {
+        // Without a position (or, antenna 99, without its height) there is nothing to
+        // convert: empty cells, not the geocentre.
+        if (!obs.latitude.isEmpty() && !obs.longitude.isEmpty() && !noHeight) {
             double X = 0, Y = 0, Z = 0;
             GeodeticToCartesian(static_cast<double>(DmsTextToDeg(obs.latitude)),
                                 static_cast<double>(DmsTextToDeg(obs.longitude)), num(obs.ellipsoidalHeight), X, Y,
@@ -403,11 +441,14 @@ void addHeader(TZidUduReport& report, const BodyState& state)
 }
 
 // Plain RW5 heights belong to the antenna; the other sources already give the ground point.
-void reduceEllipsoidalHeight(const TZidUduReport& report, BodyState& state)
+// With no antenna height (99) the ground height is unknown: the cell stays empty.
+void reduceEllipsoidalHeight(const TZidUduReport& report, BodyState& state, bool noHeight)
 {
     const WalkState& w = state.walk;
     const bool groundSource = w.fieldGenius || w.landstarCsv || w.polishV4 || w.surveyPro;
     QString& h = state.obs.ellipsoidalHeight;
+    if (noHeight)
+        h.clear();
     if (h.isEmpty())
         return;
     const double antenna = num(state.antenna.height) + state.job.l1OffsetValue();
@@ -473,6 +514,17 @@ void addWinkalkVector(TZidUduReport& report, BodyState& state, const QString& na
     }
 }
 
+// Anchor of a point row: its name the first time, so "#name" finds the first measurement;
+// a repeated measurement gets "name-2", "name-3" ... (never a name already used).
+QString uniqueAnchor(ObservationState& obs, const QString& name)
+{
+    QString anchor = name;
+    for (int n = 2; obs.anchors.contains(anchor); ++n)
+        anchor = name + QLatin1Char('-') + QString::number(n);
+    obs.anchors.insert(anchor);
+    return anchor;
+}
+
 void reportPoint(TZidUduReport& report, BodyState& state, const WalkPosition& pos, const QString& name,
                  const QString& code, const QString& extra)
 {
@@ -485,7 +537,7 @@ void reportPoint(TZidUduReport& report, BodyState& state, const WalkPosition& po
     FlushPendingAntennaLine(report, state);
     if (report.mode != ModeGnssPoints)
         addHeader(report, state);
-    reduceEllipsoidalHeight(report, state);
+    reduceEllipsoidalHeight(report, state, noHeight);
 
     const GridValues g = gridValues(report, state, pos.line, name);
     QString epochs = obs.epochs;
@@ -498,8 +550,9 @@ void reportPoint(TZidUduReport& report, BodyState& state, const WalkPosition& po
     QString r;
     r.reserve(256);
     if (report.HtmlMode) {
-        const QString safe = HtmlEscape(name);
-        r += report.RpCell(QStringLiteral("<a name=\"") + safe + QStringLiteral("\"></a>") + safe, 0);
+        r += report.RpCell(QStringLiteral("<a name=\"") + HtmlEscape(uniqueAnchor(obs, name)) + QStringLiteral("\"></a>")
+                               + HtmlEscape(name),
+                           0);
     } else {
         r += report.RpCell(name, 13);
     }
@@ -507,10 +560,10 @@ void reportPoint(TZidUduReport& report, BodyState& state, const WalkPosition& po
         r += report.RpCellText(state.job.lastDate, 11);
     r += report.RpCellText(obs.time, 9);
     if (o.CheckBoxGMT)
-        r += report.RpCell(LocalTimeTextToUtc(obs.time), 9);
+        r += report.RpCell(LocalTimeTextToUtc(obs.time, jobDate(state)), 9);
     r += report.RpCellText(obs.solution, 7);
     if (o.CheckBoxDisplayWGS)
-        r += wgsCells(report, state);
+        r += wgsCells(report, state, noHeight);
     // The cells of RpCellsGrid, read with the fast number path (one row per point adds up).
     r += report.RpCell(cellNumber(g.x, report.PrecXY()), report.PrecXY() + 10)
          + report.RpCell(cellNumber(g.y, report.PrecXY()), report.PrecXY() + 10)

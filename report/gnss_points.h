@@ -2,6 +2,7 @@
 // GNSS point observations: the quality figures gathered before (and after) each stored
 // point and the "Pomiary GNSS" table with its side collections.
 
+#include <QDate>
 #include <QSet>
 #include <QString>
 
@@ -36,6 +37,8 @@ struct ObservationState {
 
     // Lines already in MemoWinkalkBP, so each distinct base line goes in once.
     QSet<QString> winkalkBaseLines;
+    // HTML anchors already written, so a point measured twice gets distinct ones.
+    QSet<QString> anchors;
 
     // Clears what one point consumed (step after each GS, reported or not).
     void ClearPointValues();
@@ -46,9 +49,10 @@ void ReadObservationFields(BodyState& state, const QString& line);
 // GQ fields: PDOP, satellites, epochs and, with a GPS week, the time and the date line.
 void ReadQualityFields(TZidUduReport& report, BodyState& state, const QString& line);
 
-// "HH:mm:ss" local <-> UTC; empty when the text is not a time.
-QString LocalTimeTextToUtc(const QString& text);
-QString UtcTimeTextToLocal(const QString& text);
+// "HH:mm:ss" local <-> UTC; empty when the text is not a time. On a valid date the UTC
+// offset of that day applies (daylight saving), otherwise the current one.
+QString LocalTimeTextToUtc(const QString& text, const QDate& date = QDate());
+QString UtcTimeTextToLocal(const QString& text, const QDate& date = QDate());
 
 // Record handlers, called by the walk in its order of tag tests.
 void HandleEP(TZidUduReport& report, BodyState& state, const WalkPosition& pos);

@@ -116,7 +116,9 @@ void Equipment(JobSetupState& job, const QString& line)
     job.receiverSerial = GetField(work, QStringLiteral("SN"));
 }
 
-void AntennaComment(TZidUduReport& report, JobSetupState& job, const QString& line)
+// The antenna and its offsets are read whatever the receiver option says (the L1 offset
+// reduces every height); the option only decides whether the section is printed.
+void AntennaComment(TZidUduReport& report, JobSetupState& job, const QString& line, bool print)
 {
     const QString work = QLatin1Char(',') + line;
     QString antenna = GetField(work, QStringLiteral("--Antenna Type:"));
@@ -128,6 +130,12 @@ void AntennaComment(TZidUduReport& report, JobSetupState& job, const QString& li
     if (antenna == job.antennaType)
         return;
     job.antennaType = antenna;
+    QString l1 = GetField(work, QStringLiteral("L1"));
+    if (l1.isEmpty())
+        l1 = GetField(work, QStringLiteral("NGS_L1"));
+    job.l1Offset = AntennaOffset(l1);
+    if (!print)
+        return;
     report.RpAddEmptyLine();
     Title(report, TranslateMsg("msgEQ", "Odbiornik GPS"));
     if (!job.receiverType.isEmpty())
@@ -135,10 +143,6 @@ void AntennaComment(TZidUduReport& report, JobSetupState& job, const QString& li
     if (!job.receiverSerial.isEmpty())
         Label(report, TranslateMsg("msgEQRS", "Numer seryjny odbiornika"), job.receiverSerial);
     Label(report, TranslateMsg("msgEQAT", "Typ anteny"), antenna);
-    QString l1 = GetField(work, QStringLiteral("L1"));
-    if (l1.isEmpty())
-        l1 = GetField(work, QStringLiteral("NGS_L1"));
-    job.l1Offset = AntennaOffset(l1);
     if (!ReadsZero(job.l1Offset))
         Label(report, TranslateMsg("msgEQVO", "Przesunięcie L1"), ReformatNumber(job.l1Offset, 0, 3));
     QString l2 = GetField(work, QStringLiteral("L2"));
@@ -359,11 +363,10 @@ void HandleRX(TZidUduReport&, BodyState& state, const WalkPosition& pos)
 void HandleEQ(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 {
     JobSetupState& job = state.job;
-    if (!report.Options.CheckBoxEQ)
-        return;
     const QString rs = ReadRawField(state, pos, "RS");
     if (rs.isEmpty() || rs == job.receiverSerial)
         return;
+    // Receiver data and the L1 offset are kept whatever the option; it only hides the section.
     job.receiverType = ReadRawField(state, pos, "RX");
     job.receiverSerial = rs;
     QString vo = ReadRawField(state, pos, "VO");
@@ -371,6 +374,10 @@ void HandleEQ(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     if (star > 0)
         vo = vo.left(star);
     job.l1Offset = vo;
+    if (!report.Options.CheckBoxEQ) {
+        job.pendingAntennaHeight.clear();
+        return;
+    }
 
     report.RpAddEmptyLine();
     Title(report, TranslateMsg("msgEQ", "Odbiornik GPS"));
@@ -421,9 +428,8 @@ void HandleJobComment(TZidUduReport& report, BodyState& state, const WalkPositio
     }
     if (line.startsWith(QLatin1String("--Sprzet:")) || line.startsWith(QLatin1String("--Equipment: ")))
         Equipment(job, line);
-    if ((line.startsWith(QLatin1String("--Antenna Type:")) || line.startsWith(QLatin1String("--Antenna:")))
-        && report.Options.CheckBoxEQ)
-        AntennaComment(report, job, line);
+    if (line.startsWith(QLatin1String("--Antenna Type:")) || line.startsWith(QLatin1String("--Antenna:")))
+        AntennaComment(report, job, line, report.Options.CheckBoxEQ);
 }
 
 } // namespace trelvio

@@ -56,7 +56,7 @@ QString readRawField(const QString& line, Key key, bool fieldGenius)
         return QStringLiteral("0.00");
     if (fieldGenius) {
         // FieldGenius writes decimal degrees; the engine reads RW5 angle texts.
-        if (key == QLatin1String("LN") || (key == QLatin1String("LA") && ParseFloat(value) > 0))
+        if (key == QLatin1String("LN") || key == QLatin1String("LA"))
             value = DegToDmsText(static_cast<double>(ParseFloat(value)));
     }
     return value;
@@ -195,9 +195,10 @@ bool synthesisCancelled(const QStringList& raw, int index)
     return false;
 }
 
-// Survey Pro writes the base of a vector only as the vector's start: the base position is the
-// observed position minus the DX, DY, DZ vector.
-QString synthesizeBase(BodyState& state, const QString& line)
+// The base of a vector is written only as the vector's start: the base position is the
+// observed position minus the DX, DY, DZ vector. Base name and vector stand in the G1 line
+// that the controllers write three lines below the observation.
+QString synthesizeBase(BodyState& state, const QString& line, const QString& vectorLine)
 {
     ReadObservationFields(state, line);
     const ObservationState& obs = state.obs;
@@ -205,12 +206,12 @@ QString synthesizeBase(BodyState& state, const QString& line)
     GeodeticToCartesian(static_cast<double>(DmsTextToDeg(obs.latitude)),
                         static_cast<double>(DmsTextToDeg(obs.longitude)),
                         static_cast<double>(ParseFloat(obs.ellipsoidalHeight)), X, Y, Z);
-    X -= static_cast<double>(ParseFloat(ReadRawField(state, line, QStringLiteral("DX"))));
-    Y -= static_cast<double>(ParseFloat(ReadRawField(state, line, QStringLiteral("DY"))));
-    Z -= static_cast<double>(ParseFloat(ReadRawField(state, line, QStringLiteral("DZ"))));
+    X -= static_cast<double>(ParseFloat(ReadRawField(state, vectorLine, QStringLiteral("DX"))));
+    Y -= static_cast<double>(ParseFloat(ReadRawField(state, vectorLine, QStringLiteral("DY"))));
+    Z -= static_cast<double>(ParseFloat(ReadRawField(state, vectorLine, QStringLiteral("DZ"))));
     double lat = 0, lon = 0, h = 0;
     CartesianToGeodetic(X, Y, Z, lat, lon, h);
-    return QStringLiteral("BP,PN") + ReadRawField(state, line, QStringLiteral("BP")) + QStringLiteral(",LA")
+    return QStringLiteral("BP,PN") + ReadRawField(state, vectorLine, QStringLiteral("BP")) + QStringLiteral(",LA")
            + DegToDmsText(lat) + QStringLiteral(",LN") + DegToDmsText(lon) + QStringLiteral(",EL")
            + FormatFixed(4, h);
 }
@@ -341,7 +342,7 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
                 if (!secondRead && i <= n - 5 && startsWith(raw[i + 3], "G1,BP")
                     && !state.job.softwareName.toUpper().contains(QLatin1String("BETA"))
                     && !synthesisCancelled(raw, i)) {
-                    line = synthesizeBase(state, line);
+                    line = synthesizeBase(state, line, raw[i + 3]);
                     readAgain = true;
                 }
             }

@@ -41,7 +41,7 @@ struct WalkState {
 QString RecordTag(const QString& line);
 
 // Field value as the engine reads it: missing heights below -999 read as "0.00"; in
-// FieldGenius files decimal-degree LN (and positive LA) become RW5 angle texts.
+// FieldGenius files decimal-degree LA and LN become RW5 angle texts.
 QString ReadRawField(const QString& line, const QString& key, bool fieldGenius);
 QString ReadRawField(const BodyState& state, const QString& line, const QString& key);
 // The same for a literal key, without building a key string on every read.

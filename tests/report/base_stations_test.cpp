@@ -71,6 +71,13 @@ TEST_F(BaseStations, SameBaseTests)
         {"new name 0.00003 apart in a plain file: a new base",
          {"BP,PNB1,LA52.1000000,LN21.1000000,EL100", "BP,PNB2,LA52.1000300,LN21.1000000,EL100", gs("1")},
          {"B1", "B2"}},
+        {"same name, 0.00005 (half a second) apart: one base",
+         {"BP,PNB1,LA52.1000000,LN21.1000000,EL100", "BP,PNB1,LA52.1000500,LN21.1000000,EL100", gs("1")},
+         {"B1"}},
+        // 52 12 00 and 52 11 59.99999: as plain numbers 0.004 apart, as angles 0.00001"
+        {"same name across a whole minute: one base",
+         {"BP,PNB1,LA52.1200000000,LN21.0000000,EL100", "BP,PNB1,LA52.1159999990,LN20.5959999990,EL100", gs("1")},
+         {"B1"}},
         {"new name within 5e-7 in a FieldGenius file: a new base",
          {"--FieldGenius 7", "BP,PNB1,LA52.1,LN21.1,EL100", "BP,PNB2,LA52.1000004,LN21.1,EL100", gs("1")},
          {"B1", "B2"}},
@@ -181,4 +188,29 @@ TEST_F(BaseStations, RecordedHeightChangeInsideARange)
     const int after = find(lines, QStringLiteral("Wysokość anteny: 2.500"));
     EXPECT_GT(after, rowIndex(lines, QStringLiteral("3")));
     EXPECT_LT(after, rowIndex(lines, QStringLiteral("4")));
+}
+
+TEST_F(BaseStations, EachBaseShowsItsOwnTime)
+{
+    // The lines the Landstar conversion writes for three rows, each from a new base: the base's
+    // own epoch time, then the base record. Only the first base has an RG BT record of its own.
+    auto row = [](const char* time, const char* base, const char* lat, const char* name) {
+        const QString t = QString::fromLatin1(time);
+        return QStringList{"JB,DT05-14-2019",
+                           "AH,DCROVER,MA1.8",
+                           "EP,TM" + t,
+                           QStringLiteral("BP,PNBase:%1,LA%2,LN21.0000000,HT150.0000,E 7500000.000,N 5785000.000")
+                               .arg(QLatin1String(base), QLatin1String(lat)),
+                           "EP,TM" + t + ",LA52.1200000,LN21.0000000,HT152.0,RH0.01,RV0.02,GM10",
+                           "GQ,SV12,PD1.5,NE5",
+                           QStringLiteral("GS,PN%1,N 5000.0,E 6000.0,EL100.0,--").arg(QLatin1String(name))};
+    };
+    const QStringList raw = QStringList{"RG,BT09:00:00"} + row("10:00:00", "1", "52.1200000", "1")
+                            + row("11:30:00", "2", "52.1300000", "2") + row("12:45:10", "3", "52.1400000", "3");
+    const QStringList lines = run(raw);
+    QStringList times;
+    for (int i = find(lines, QStringLiteral("Stacja bazowa GNSS")); i >= 0;
+         i = find(lines, QStringLiteral("Stacja bazowa GNSS"), i + 1))
+        times << cells(lines.value(i + 2)).value(1);
+    EXPECT_EQ(times, (QStringList{"09:00:00", "11:30:00", "12:45:10"}));
 }

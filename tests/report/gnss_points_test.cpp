@@ -3,6 +3,11 @@
 #include "report/body_state.h"
 #include "report/gnss_points.h"
 
+#include <QRegularExpression>
+
+#include <cstdlib>
+#include <ctime>
+
 using namespace trelvio;
 using trelvio::testing::GnssReportTest;
 
@@ -11,6 +16,14 @@ namespace {
 struct GnssPoints : GnssReportTest {
     // Quality line of a point: name, PDOP, RMS2D, RMS1D, satellites, report line count.
     QStringList quality(int i) const { return report.MemoQuality.value(i).split(QLatin1Char(' ')); }
+    // Index of the row of point name in the text report, or -1.
+    static int rowIndex(const QStringList& lines, const QString& name)
+    {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(name + QLatin1Char(' ')))
+                return i;
+        return -1;
+    }
     // The row of point name in the text report.
     QStringList row(const QStringList& lines, const QString& name) const
     {
@@ -244,4 +257,224 @@ TEST_F(GnssPoints, NoWinkalkVectorsOutsideA2000Zone)
     EXPECT_TRUE(report.MemoWinkalk.isEmpty());
     EXPECT_TRUE(report.MemoWinkalkBP.isEmpty());
     EXPECT_EQ(report.MemoQuality.size(), 1);
+}
+
+namespace {
+
+// Cell at a header's column in a text-style table: rows and header share the cell widths.
+QString cellUnder(const QString& header, const QString& row, const QString& title)
+{
+    const qsizetype at = header.indexOf(QRegularExpression(QStringLiteral("(^| )") + title + QStringLiteral(" ")));
+    if (at < 0)
+        return QStringLiteral("<no column>");
+    const qsizetype start = at == 0 ? 0 : at + 1;
+    qsizetype end = header.indexOf(QRegularExpression(QStringLiteral(" [^ ]")), start);
+    end = end < 0 ? row.size() : end + 1;
+    return row.mid(start, end - start).trimmed();
+}
+
+} // namespace
+
+TEST_F(GnssPoints, VectorRecordsGiveOneBaseAndDifferencesToIt)
+{
+    // SurvPC order: GPS observation, commented grid record, G0-G3 with base and vector in G1.
+    // The vector runs antenna to antenna; the row is the ground point (rover HR 2.0000 + L1
+    // 0.0701 below the antenna). Reference dX dY dZ by python3 (GRS80, closed form, from the
+    // file's texts): 101: 118.8155 -45.4547 -81.6357; 102: -61.6845 29.7953 39.4893.
+    const QStringList lines = run(fixture(QStringLiteral("vector_records.rw5")));
+    EXPECT_EQ(count(lines, QStringLiteral("Stacja bazowa GNSS")), 1);
+    EXPECT_EQ(cells(lines.value(find(lines, QStringLiteral("Stacja bazowa GNSS")) + 2)).value(0), QStringLiteral("0"));
+
+    struct Expected {
+        const char* name;
+        double d[3];
+    };
+    const Expected points[] = {{"101", {118.8155, -45.4547, -81.6357}}, {"102", {-61.6845, 29.7953, 39.4893}}};
+    const int first = rowIndex(lines, QStringLiteral("101"));
+    ASSERT_GE(first, 1);
+    const QString header = lines[first - 1];
+    for (const Expected& p : points) {
+        const QString row = lines.value(rowIndex(lines, QString::fromLatin1(p.name)));
+        const char* titles[] = {"dX", "dY", "dZ"};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(cellUnder(header, row, QLatin1String(titles[k])).toDouble(), p.d[k], 0.0011)
+                << p.name << " " << titles[k];
+        // "--Valid Readings: XY: 10 Z: 10" and "--Valid Readings: 10 of 10"
+        EXPECT_EQ(cellUnder(header, row, QStringLiteral("E")), QStringLiteral("10")) << p.name;
+    }
+}
+
+TEST_F(GnssPoints, EpochsFromReadingsComments)
+{
+    plainColumns(report);
+    const std::pair<const char*, const char*> cases[] = {
+        {"--Valid Readings: XY: 10 Z: 10", "10"},
+        {"--Valid Readings: 10 of 10", "10"},
+        {"--Readings: 12", "12"},
+        {"--Valid Readings: XY: 7", "7"},
+    };
+    for (const auto& [comment, epochs] : cases) {
+        const QStringList lines = run({"GS,PN1,N 1,E 2,EL3", QString::fromUtf8(comment)});
+        EXPECT_EQ(row(lines, QStringLiteral("1")).value(4), QString::fromUtf8(epochs)) << comment;
+    }
+}
+
+TEST_F(GnssPoints, GeocentricDifferencesNeedAComputedBase)
+{
+    report.Options.CheckBoxCode = false;
+    // 2 m straight up from the base: GRS80 up vector at 52N 21E times 2 (python3):
+    // 1.14954 0.44127 1.57602; the point alone: X 3673689.436
+    const QStringList point = {"EP,LA52.0000000,LN21.0000000,HT152.000", "GS,PN1,N 5000,E 6000,EL100"};
+    struct Case {
+        const char* name;
+        QStringList head;
+        bool checkBoxBP;
+        QStringList titles;
+        double first;   // first geocentric cell
+    };
+    const Case cases[] = {
+        {"base shown", {"BP,PNB1,LA52.0000000,LN21.0000000,HT150.000"}, true, {"dX", "dY", "dZ"}, 1.149},
+        // the base row shows B, L, H only, yet its position serves the differences
+        {"base taken under another datum",
+         {"DT,DA513,RD6377397.155", "BP,PNB1,LA52.0000000,LN21.0000000,HT150.000", "DT,DA517"},
+         true,
+         {"dX", "dY", "dZ"},
+         1.149},
+        {"base stations hidden: no base position", {"BP,PNB1,LA52.0000000,LN21.0000000,HT150.000"}, false,
+         {"X", "Y", "Z"}, 3673689.436},
+        {"base without position", {"BP,PNB1,HT150.000"}, true, {"X", "Y", "Z"}, 3673689.436},
+    };
+    for (const Case& c : cases) {
+        report.Options.CheckBoxBP = c.checkBoxBP;
+        const QStringList lines = run(c.head + point);
+        const int r = rowIndex(lines, QStringLiteral("1"));
+        ASSERT_GE(r, 1) << c.name;
+        const QString header = lines[r - 1];
+        EXPECT_EQ(cells(header).mid(3, 3), c.titles) << c.name;
+        EXPECT_NEAR(cellUnder(header, lines[r], c.titles[0]).toDouble(), c.first, 0.0011) << c.name;
+    }
+}
+
+TEST_F(GnssPoints, AntennaHeight99LeavesWgsHeightAndGeocentricCellsEmpty)
+{
+    report.Options.CheckBoxCode = false;
+    report.Options.RadioButtonCoGeo = true;
+    const QStringList lines = run({"AH,DCROVER,MA1.5", "EP,LA52.0000000,LN21.0000000,HT152.000",
+                                   "GS,PN1,N 5000,E 6000,EL100", "AH,DCROVER,MA99",
+                                   "EP,LA52.0000000,LN21.0000000,HT152.000", "GS,PN2,N 5000,E 6000,EL100"});
+    const int r1 = rowIndex(lines, QStringLiteral("1"));
+    const int r2 = rowIndex(lines, QStringLiteral("2"));
+    ASSERT_GE(r1, 1);
+    ASSERT_GE(r2, 1);
+    const QString header = lines[r1 - 1];
+    EXPECT_EQ(cellUnder(header, lines[r1], QStringLiteral("H")), QStringLiteral("150.500"));
+    EXPECT_EQ(cellUnder(header, lines[r2], QStringLiteral("B")), QStringLiteral("52.0000000"));
+    for (const char* title : {"H", "X", "Y", "Z", "h"})
+        EXPECT_EQ(cellUnder(lines[r2 - 1], lines[r2], QLatin1String(title)), QString()) << title;
+}
+
+TEST_F(GnssPoints, ReceiverSectionOptionOnlyControlsPrinting)
+{
+    report.Options.CheckBoxCode = false;
+    report.Options.RadioButtonCoGeo = true;
+    // 152.000 - 2.000 antenna - 0.0701 L1 offset = 149.9299
+    const QStringList tail = {"AH,DCROVER,MA2.000", "EP,LA52.0000000,LN21.0000000,HT152.000",
+                              "GS,PN1,N 5000,E 6000,EL100"};
+    const QStringList sources[] = {
+        QStringList{"EQ,RS123,RXR10,VO0.0701*x,ATAnt"} + tail,
+        QStringList{"--Antenna Type: [ANT1],L10.0701m,L20.0629m"} + tail,
+    };
+    for (const QStringList& raw : sources) {
+        for (bool printed : {true, false}) {
+            report.Options.CheckBoxEQ = printed;
+            const QStringList lines = run(raw);
+            EXPECT_EQ(find(lines, QStringLiteral("Odbiornik GPS")) >= 0, printed) << raw.first().toStdString();
+            const int r = rowIndex(lines, QStringLiteral("1"));
+            ASSERT_GE(r, 1);
+            EXPECT_EQ(cellUnder(lines[r - 1], lines[r], QStringLiteral("H")), QStringLiteral("149.930"))
+                << raw.first().toStdString() << " printed=" << printed;
+        }
+    }
+}
+
+TEST_F(GnssPoints, SouthernFieldGeniusLatitude)
+{
+    report.Options.CheckBoxCode = false;
+    report.Options.RadioButtonCoGeo = true;
+    const QStringList lines = run({"--FieldGenius 9", "EP,LA-33.5,LN-70.25,HT10", "GS,PN1,N 1,E 2,EL3"});
+    const int r = rowIndex(lines, QStringLiteral("1"));
+    ASSERT_GE(r, 1);
+    EXPECT_EQ(cellUnder(lines[r - 1], lines[r], QStringLiteral("B")), QStringLiteral("-33.5000000"));
+    EXPECT_EQ(cellUnder(lines[r - 1], lines[r], QStringLiteral("L")), QStringLiteral("-70.2500000"));
+}
+
+TEST_F(GnssPoints, RepeatedPointGetsDistinctHtmlAnchors)
+{
+    const QStringList html = run({"GS,PN7,N 1,E 2,EL3", "GS,PN7-2,N 1,E 2,EL3", "GS,PN7,N 1,E 2,EL3",
+                                  "GS,PN7,N 1,E 2,EL3"},
+                                 true);
+    QStringList anchors;
+    const QRegularExpression re(QStringLiteral("<a name=\"([^\"]*)\">"));
+    for (const QString& l : html)
+        for (auto it = re.globalMatch(l); it.hasNext();)
+            anchors << it.next().captured(1);
+    // the first measurement keeps the bare name, so "#7" still finds the point
+    EXPECT_EQ(anchors, (QStringList{"7", "7-2", "7-3", "7-4"}));
+}
+
+namespace {
+
+// Runs the tests under a named zone; the zone in force before comes back afterwards.
+struct ZoneTimes : GnssPoints {
+    QByteArray savedZone;
+    bool hadZone = false;
+    void SetUp() override
+    {
+        GnssPoints::SetUp();
+        ResetUtcBiasOverride();
+        hadZone = qEnvironmentVariableIsSet("TZ");
+        savedZone = qgetenv("TZ");
+        setenv("TZ", "Europe/Warsaw", 1);
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (hadZone)
+            setenv("TZ", savedZone.constData(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+        GnssPoints::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(ZoneTimes, LocalTimesUseTheOffsetOfTheirOwnDate)
+{
+    report.Options.CheckBoxDisplayWGS = false;
+    report.Options.CheckBoxCode = false;
+    report.Options.CheckBoxGMT = true;
+    struct Case {
+        const char* name;
+        QStringList raw;
+        const char* time;
+        const char* gmt;
+    };
+    const Case cases[] = {
+        // GPS week 2000 starts 2018-05-06, week 2035 2019-01-06 (00:00, no leap seconds)
+        {"GPS week, summer", {"GQ,WE2000,ES0", "GS,PN1,N 1,E 2,EL3"}, "02:00:00", "00:00:00"},
+        {"GPS week, winter", {"GQ,WE2035,ES0", "GS,PN1,N 1,E 2,EL3"}, "01:00:00", "00:00:00"},
+        {"local time on a summer job date", {"JB,DT07-15-2022", "EP,TM12:00:00", "GS,PN1,N 1,E 2,EL3"}, "12:00:00",
+         "10:00:00"},
+        {"local time on a winter job date", {"JB,DT01-15-2022", "EP,TM12:00:00", "GS,PN1,N 1,E 2,EL3"}, "12:00:00",
+         "11:00:00"},
+        {"G0 UTC time, summer", {"JB,DT07-15-2022", "GS,PN1,N 1,E 2,EL3", "G0,2022/07/15 12:00:00,(Average) - Base ID read at rover: 0"}, "14:00:00", "12:00:00"},
+        {"G0 UTC time, winter", {"JB,DT01-15-2022", "GS,PN1,N 1,E 2,EL3", "G0,2022/01/15 12:00:00,(Average) - Base ID read at rover: 0"}, "13:00:00", "12:00:00"},
+    };
+    for (const Case& c : cases) {
+        const QStringList r = row(run(c.raw), QStringLiteral("1"));
+        EXPECT_EQ(r.value(1), QString::fromLatin1(c.time)) << c.name;
+        EXPECT_EQ(r.value(2), QString::fromLatin1(c.gmt)) << c.name;
+    }
 }

@@ -33,7 +33,9 @@ TEST(RawRecordFields, ReadRawField)
         {"GS,PN7,EL-9999", "EL", false, "0.00"},
         {"GS,PN7,EL-999", "EL", false, "-999"},
         {"BP,PN7,HT-9999", "HT", false, "-9999"},
-        {"GS,PN7,LA-33.5,LN-70.25", "LA", true, "-33.5"},
+        // south of the equator too
+        {"GS,PN7,LA-33.5,LN-70.25", "LA", true, "-33.3000000000000"},
+        {"GS,PN7,LA-0.5,LN-0.25", "LA", true, "-0.3000000000000"},
         {"GS,PN7,LA-33.5,LN-70.25", "LN", true, "-70.1500000000000"},
         {"GS,PN7,LA52.5,LN21.25", "LA", true, "52.3000000000000"},
         {"GS,PN7,LA52.5,LN21.25", "LA", false, "52.5"},
@@ -98,12 +100,18 @@ TEST_F(RawWalk, CommentedRecordsAndDateComments)
     EXPECT_EQ(reportedNames(), QStringList{"7"});
 }
 
-TEST_F(RawWalk, SurveyProBaseSynthesis)
+TEST_F(RawWalk, BaseSynthesisFromTheVectorRecords)
 {
     report.Options.RadioButtonCoGeo = true;
-    const QString gps = QStringLiteral(
-        "GPS,PN1,LA52.1200539439496,LN20.5958828205852,EL155.033766,BPREF,DX10.0000,DY-20.0000,DZ30.0000");
-    const QStringList tail = {gps, "--a", "--b", "G1,BP,PN1", "--c", "GS,PN1,N 1,E 2,EL3", "--d"};
+    // As SurvPC writes a stored point: observation, commented-out grid record, then G0-G3 with
+    // the base name and the vector in G1.
+    const QStringList tail = {"GPS,PN1,LA52.1200539439496,LN20.5958828205852,EL155.033766,--",
+                              "--GS,PN1,N 1,E 2,EL3,--",
+                              "G0,2024/09/30 11:31:44,(Average) - Base ID read at rover: REF",
+                              "G1,BPREF,PN1,DX10.0000,DY-20.0000,DZ30.0000",
+                              "G2,VX0.00002140,VY0.00004641,VZ0.00004893",
+                              "G3,XY-0.00001748,XZ0.00001595,YZ-0.00002837",
+                              "--Valid Readings: XY: 10 Z: 10"};
     struct Case {
         const char* name;
         QStringList head;
