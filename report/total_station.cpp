@@ -543,7 +543,7 @@ void auxiliaryObservationComment(TZidUduReport& report, BodyState& state, const 
     const bool datum = state.job.wgs84Datum;
     const bool blh = o.RadioButtonCoGeo || (!datum && (o.RadioButtonCoCar || o.RadioButtonCoCarD));
     const bool geocentric = (o.RadioButtonCoCar || o.RadioButtonCoCarD) && datum;
-    const bool absolute = o.RadioButtonCoCar || !state.base.seen;
+    const bool absolute = o.RadioButtonCoCar || !state.base.hasGeocentric;
     if (report.mode != ModeGnssOffset) {
         report.mode = ModeGnssOffset;
         QString hdr;
