@@ -9,6 +9,7 @@
 #include "geodesy/geodesy_calls.h"
 #include "report/body_state.h"
 #include "report/body_steps.h"
+#include "report/raw_records.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -283,6 +284,21 @@ void TZidUduReport::GenerateReport()
         insertHtmlHead();
 }
 
+void TZidUduReport::AddQualityRow(const QString& name, const QString& pdop, const QString& rms2d,
+                                  const QString& rms1d, const QString& satellites)
+{
+    // Read the way the report filter reads the row's texts, so both judge the same values.
+    const auto value = [](const QString& text) -> std::optional<double> {
+        if (text.isEmpty())
+            return std::nullopt;
+        return RawNumber(text);
+    };
+    const int line = static_cast<int>(ReportSL.size());
+    QualityRows.push_back(QualityRow{name, value(pdop), value(rms2d), value(rms1d), value(satellites), line});
+    const QString sp = QStringLiteral(" ");
+    MemoQuality.append(name + sp + pdop + sp + rms2d + sp + rms1d + sp + satellites + sp + QString::number(line));
+}
+
 void TZidUduReport::generateBody()
 {
     BodyState state;
@@ -308,6 +324,7 @@ void TZidUduReport::generateBody()
     MemoWinkalk.clear();
     MemoWinkalkBP.clear();
     MemoQuality.clear();
+    QualityRows.clear();
     StoredPointsTable.Clear();
     MemoCP.clear();
     RecognizedCS.clear();
