@@ -70,6 +70,27 @@ TEST_F(CliReportTest, HtmlIsWindows1250WithItsHead)
     EXPECT_TRUE(bytes.contains("<strong><u>RAPORT Z POMIAR\xD3W GNSS<br/></u></strong>"));
 }
 
+TEST_F(CliReportTest, HtmlWritesCharactersOutsideThePageAsReferences)
+{
+    // A Norwegian point name and a code with "æ", written in UTF-8 by the controller.
+    writeFile(raw, "JB,NMS\xC3\xB8ndre,DT06-15-2025,TM09:12:00\n"
+                   "BP,PNBASE1,LA52.1400000,LN20.5000000,EL100.000,N 5790000.000,E 7456000.000\n"
+                   "EP,TM10:01:00,LA52.1500000,LN20.5100000,HT150.000,RH0.012,RV0.020,GM4\n"
+                   "GQ,PD1.8,SV12,NE5\n"
+                   "GS,PNS\xC3\xB8r1,N 5790123.456,E 7456789.012,EL105.330,--gj\xC3\xA6rde\n");
+    const QString out = dir.filePath("job1.html");
+    const CliRun r = cli({"report", raw, "--html", "-o", out}, dir.filePath("cfg"));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.contains('\x1A'));
+    EXPECT_TRUE(bytes.contains("S&#248;ndre")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains(">S&#248;r1")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("gj&#230;rde")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("POMIAR\xD3W"));
+}
+
 TEST_F(CliReportTest, TemplateFileAndSetOverrideOptions)
 {
     const QString tpl = dir.filePath("t.txt");

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -193,6 +194,36 @@ TEST(TextFiles, DecodingAndLineEnds)
     EXPECT_EQ(FileNameNoExt("/data/job1.raw"), "job1");
     EXPECT_EQ(PathNoExt("/data/job1.raw"), "/data/job1");
     EXPECT_EQ(UpperExtension("/data/job1.csv"), ".CSV");
+}
+
+TEST(TextFiles, Windows1250WritesWhatThePageLacksAsCharacterReferences)
+{
+    struct Case {
+        QString text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {QStringLiteral("POMIARÓW łąka"), QByteArray("POMIAR\xD3W \xB3\xB9ka")},
+        {QStringLiteral("S\u00F8ndre"), QByteArray("S&#248;ndre")},          // ø is not in the page
+        {QStringLiteral("\u20AC 5"), QByteArray("\x80 5")},                    // € is
+        {QStringLiteral("a\u00E6\u03A9b"), QByteArray("a&#230;&#937;b")},
+        {QString::fromUcs4(U"pt\U0001F600"), QByteArray("pt&#128512;")},     // a pair is one character
+        {QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y"), QByteArray("x&#65533;y")},
+        {QStringLiteral("\uFFFD"), QByteArray("&#65533;")},
+        {QStringLiteral("&lt; & \x1A\t"), QByteArray("&lt; & \x1A\t")},       // held characters unchanged
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EncodeText(c.text, TextEncoding::Windows1250), c.bytes) << c.text.toStdString();
+    // Every character the page holds reads back as itself.
+    const QByteArray all = [] {
+        QByteArray b;
+        for (int i = 0x20; i < 256; ++i)
+            b.append(static_cast<char>(i));
+        return b;
+    }();
+    const QString decoded = QStringDecoder("windows-1250").decode(all);
+    const QByteArray again = EncodeText(decoded, TextEncoding::Windows1250);
+    EXPECT_EQ(QStringDecoder("windows-1250").decode(again), decoded);
 }
 
 TEST(TimeZone, LocalUtcConversionWrapsIntoTheDay)
