@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +93,59 @@ TEST_F(CliReportTest, HtmlWritesCharactersOutsideThePageAsReferences)
     EXPECT_TRUE(bytes.contains(">S&#248;r1")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("gj&#230;rde")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("POMIAR\xD3W"));
+}
+
+TEST_F(CliReportTest, OutputNamingTheFieldRecordIsRefused)
+{
+    const QByteArray record = "JB,NMJOB1,DT06-15-2025,TM09:12:00\n";
+    QDir(dir.path()).mkdir("sub");
+    writeFile(dir.filePath("job1.sys"), "sys");
+    writeFile(dir.filePath("elsewhere.dat"), "kept");
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere.dat"), dir.filePath("job1.loc")));   // a linked companion
+    ASSERT_TRUE(QFile::link(raw, dir.filePath("link.txt")));
+    ASSERT_TRUE(QFile::link(dir.filePath("job1.crd"), dir.filePath("dangling.txt")));    // no .crd yet
+    ASSERT_EQ(::link(QFile::encodeName(raw).constData(), QFile::encodeName(dir.filePath("hard.txt")).constData()), 0);
+    struct Case {
+        QStringList args;
+        const char* names;   // "" when the output is allowed
+    };
+    const Case cases[] = {
+        {{"report", raw, "-o", raw}, "job1.rw5"},
+        {{"report", raw, "-o", dir.path() + "/./job1.rw5"}, "job1.rw5"},
+        {{"report", raw, "-o", dir.path() + "/sub/../job1.rw5"}, "job1.rw5"},
+        {{"report", raw, "-o", dir.filePath("link.txt")}, "link.txt"},
+        {{"report", raw, "-o", dir.filePath("hard.txt")}, "hard.txt"},
+        {{"report", raw, "--html", "-o", dir.filePath("job1.crd")}, "job1.crd"},
+        {{"report", raw, "-o", dir.filePath("job1.CRD")}, "job1.CRD"},
+        {{"report", raw, "-o", dir.filePath("job1.Sys")}, "job1.Sys"},
+        {{"report", raw, "-o", dir.filePath("job1.inf")}, "job1.inf"},
+        {{"report", raw, "-o", dir.filePath("dangling.txt")}, "job1.crd"},
+        {{"report", raw, "-o", dir.filePath("elsewhere.dat")}, "job1.loc"},
+        {{"export", "points", raw, "-o", dir.filePath("job1.sys")}, "job1.sys"},
+        {{"qc", raw, "-o", raw}, "job1.rw5"},
+        {{"report", raw, "-o", dir.filePath("job1.txt")}, ""},
+        {{"report", raw, "-o", dir.filePath("job1.crd.txt")}, ""},
+        {{"report", raw, "-o", dir.filePath("job2.crd")}, ""},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = cli(c.args, dir.filePath("cfg"));
+        const std::string what = c.args.join(' ').toStdString();
+        if (*c.names) {
+            EXPECT_EQ(r.code, 2) << what;
+            EXPECT_TRUE(r.err.contains(c.names)) << what << ": " << r.err.toStdString();
+            EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        } else {
+            EXPECT_EQ(r.code, 0) << what << ": " << r.err.toStdString();
+        }
+        QFile f(raw);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), record) << what;
+    }
+    QFile sys(dir.filePath("job1.sys")), linked(dir.filePath("elsewhere.dat"));
+    ASSERT_TRUE(sys.open(QIODevice::ReadOnly) && linked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sys.readAll(), "sys");
+    EXPECT_EQ(linked.readAll(), "kept");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("job1.crd")));
 }
 
 TEST_F(CliReportTest, TemplateFileAndSetOverrideOptions)
