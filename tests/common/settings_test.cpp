@@ -15,6 +15,8 @@
 
 #include <ctime>
 
+#include <unistd.h>
+
 using namespace trelvio;
 
 namespace {
@@ -84,6 +86,60 @@ TEST_F(SettingsTest, OtherLanguageWritesNoTemplateAndOlderTemplateMigrates)
     ASSERT_TRUE(file.load());
     EXPECT_EQ(file.readString("ReportTemplates", "2", ""), DefaultTemplates().at(0));
     EXPECT_EQ(file.readString("ReportTemplates", "4", ""), DefaultTemplates().at(2));
+}
+
+// A settings file carried over from another installation, or edited by hand, may hold
+// templates without a usable slot number: the first-run set-up fills only the empty slots.
+TEST_F(SettingsTest, FirstRunKeepsStoredTemplates)
+{
+    struct Case {
+        const char* slotNumber;   // the [TSpinEdit] line, "" for none
+        const char* older;        // an older [MemoReportTemplate] section, "" for none
+        QStringList expected;     // slots 1 to 4 afterwards ("" empty)
+    };
+    const QString d1 = DefaultTemplates().at(0), d2 = DefaultTemplates().at(1), d3 = DefaultTemplates().at(2);
+    const Case cases[] = {
+        {"", "", {"Moj#13#10$RAPORT#13#10", d2, "Trzeci#13#10", ""}},
+        {"EditReportTemplate=abc\n", "", {"Moj#13#10$RAPORT#13#10", d2, "Trzeci#13#10", ""}},
+        {"EditReportTemplate=0\n", "", {"Moj#13#10$RAPORT#13#10", d2, "Trzeci#13#10", ""}},
+        {"EditReportTemplate=\n", "", {"Moj#13#10$RAPORT#13#10", d2, "Trzeci#13#10", ""}},
+        // The older template goes to slot 1 only when that slot is empty; the defaults to 2..4.
+        {"", "[MemoReportTemplate]\n0=Stary\n", {"Moj#13#10$RAPORT#13#10", d1, "Trzeci#13#10", d3}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(ini);
+        QByteArray file = QByteArray("[ReportTemplates]\n1=Moj#13#10$RAPORT#13#10\n3=Trzeci#13#10\n") + c.older;
+        if (*c.slotNumber)
+            file += QByteArray("[TSpinEdit]\n") + c.slotNumber;
+        writeFile(ini, file);
+        ReportOptions o;
+        LoadConfig(o, true);
+        IniFile stored(ini);
+        ASSERT_TRUE(stored.load());
+        QStringList slots;
+        for (int slot = 1; slot <= 4; ++slot)
+            slots << stored.readString("ReportTemplates", QString::number(slot), "");
+        EXPECT_EQ(slots, c.expected) << c.slotNumber << c.older;
+        EXPECT_EQ(o.EditReportTemplate, 1);
+        EXPECT_EQ(stored.readString("TSpinEdit", "EditReportTemplate", ""), "1");
+        EXPECT_EQ(o.MemoReportTemplate, QStringList({"Moj", "$RAPORT"})) << c.slotNumber;
+    }
+}
+
+TEST_F(SettingsTest, UnreadableSettingsFileIsNeverSavedOver)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    const QByteArray content = "[ReportTemplates]\n1=Moj#13#10$RAPORT#13#10\n";
+    writeFile(ini, content);
+    QFile::setPermissions(ini, QFileDevice::WriteOwner);   // writable, not readable
+    ReportOptions o;
+    LoadConfig(o, true);
+    IniWriteString("Setup", "Width", "800");
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), content);
 }
 
 TEST_F(SettingsTest, LoadingAppliesClickRulesInTableOrder)
