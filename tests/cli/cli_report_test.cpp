@@ -35,12 +35,26 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
 class CliReportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         raw = dir.filePath("job1.rw5");
         writeFile(raw, "JB,NMJOB1,DT06-15-2025,TM09:12:00\n");
+    }
+    // The raw file's report written as HTML, as bytes.
+    QByteArray htmlReport()
+    {
+        const QString out = dir.filePath("job1.html");
+        const CliRun r = cli({"report", raw, "--html", "-o", out}, dir.filePath("cfg"));
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return readFile(out);
     }
     QTemporaryDir dir;
     QString raw;
@@ -63,12 +77,7 @@ TEST_F(CliReportTest, FirstRunWritesTemplatesAndReportsWithTheFirst)
 
 TEST_F(CliReportTest, HtmlIsWindows1250WithItsHead)
 {
-    const QString out = dir.filePath("job1.html");
-    const CliRun r = cli({"report", raw, "--html", "-o", out}, dir.filePath("cfg"));
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = htmlReport();
     EXPECT_TRUE(bytes.startsWith("<html>\r\n<head>\r\n<title>Raport</title>\r\n"));
     // "Ó" of "POMIARÓW" is 0xD3 in windows-1250, and the underline became markup.
     EXPECT_TRUE(bytes.contains("<strong><u>RAPORT Z POMIAR\xD3W GNSS<br/></u></strong>"));
@@ -82,12 +91,7 @@ TEST_F(CliReportTest, HtmlWritesCharactersOutsideThePageAsReferences)
                    "EP,TM10:01:00,LA52.1500000,LN20.5100000,HT150.000,RH0.012,RV0.020,GM4\n"
                    "GQ,PD1.8,SV12,NE5\n"
                    "GS,PNS\xC3\xB8r1,N 5790123.456,E 7456789.012,EL105.330,--gj\xC3\xA6rde\n");
-    const QString out = dir.filePath("job1.html");
-    const CliRun r = cli({"report", raw, "--html", "-o", out}, dir.filePath("cfg"));
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = htmlReport();
     EXPECT_FALSE(bytes.contains('\x1A'));
     EXPECT_TRUE(bytes.contains("S&#248;ndre")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains(">S&#248;r1")) << bytes.toStdString();
@@ -137,14 +141,10 @@ TEST_F(CliReportTest, OutputNamingTheFieldRecordIsRefused)
         } else {
             EXPECT_EQ(r.code, 0) << what << ": " << r.err.toStdString();
         }
-        QFile f(raw);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), record) << what;
+        EXPECT_EQ(readFile(raw), record) << what;
     }
-    QFile sys(dir.filePath("job1.sys")), linked(dir.filePath("elsewhere.dat"));
-    ASSERT_TRUE(sys.open(QIODevice::ReadOnly) && linked.open(QIODevice::ReadOnly));
-    EXPECT_EQ(sys.readAll(), "sys");
-    EXPECT_EQ(linked.readAll(), "kept");
+    EXPECT_EQ(readFile(dir.filePath("job1.sys")), "sys");
+    EXPECT_EQ(readFile(dir.filePath("elsewhere.dat")), "kept");
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("job1.crd")));
 }
 
