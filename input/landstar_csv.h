@@ -22,7 +22,7 @@ public:
     virtual bool selectSource(const QString& name) = 0;
     // Grid point of the source system to latitude and longitude in degrees on the WGS 84 datum
     // the converted file declares (a Krasowski-datum system is shifted). ellipsoidalHeight is
-    // the point's WGS 84 height, which the datum shift takes into account.
+    // the point's WGS 84 height, the height the shift is computed at.
     virtual void gridToWgs84(double x, double y, double ellipsoidalHeight, double& lat, double& lon) = 0;
     // EPSG code of a catalogue system, or empty.
     virtual bool systemCode(const QString& name, QString& code, QString& error) = 0;

@@ -64,8 +64,9 @@ struct TMeasData {
 
     // First point in list order named exactly nr with the given type (MeasAnyType: any type).
     PMeasPoint GetMPointByNrAndType(const QString& nr, int pttype);
-    // Latest point in list order named exactly nr with the given type: a point measured twice
-    // has a "PNT" record per measurement, and each "GPS" record follows its own.
+    // Last point in list order named exactly nr with the given type (one type, not
+    // MeasAnyType): a point measured twice has a "PNT" record per measurement, and each "GPS"
+    // record follows its own.
     PMeasPoint GetLastMPointByNrAndType(const QString& nr, int pttype);
 
     TMeasPoint& AddPoint(std::unique_ptr<TMeasPoint> point);
