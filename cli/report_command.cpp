@@ -7,8 +7,11 @@
 #include "common/workflow.h"
 #include "input/raw_input.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace trelvio {
 
@@ -73,6 +76,67 @@ CliPrompts* cliPrompts(QTextStream& err)
     return prompts;
 }
 
+// The file a write to path lands in: symbolic links followed (also one whose target does not
+// exist yet), "." and ".." resolved.
+QString writeTarget(const QString& path)
+{
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(current);
+        if (info.exists())
+            return info.canonicalFilePath();
+        if (!info.isSymLink())
+            break;
+        current = info.symLinkTarget();
+    }
+    const QFileInfo info(current);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir::cleanPath((folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName());
+}
+
+bool sameExistingFile(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool isCompanionSuffix(const QString& suffix)
+{
+    static const QStringList kCompanions = {QStringLiteral("crd"), QStringLiteral("loc"), QStringLiteral("sys"),
+                                            QStringLiteral("inf")};
+    return kCompanions.contains(suffix.toLower());
+}
+
+// The raw file, or the companion file of it, that writing the output would replace; empty when
+// the output is none of them. Companions are the files of the raw file's base name with a
+// ".crd", ".loc", ".sys" or ".inf" extension in any case, beside the raw path as given and
+// beside the file a link there points to.
+QString fieldFileOverwrittenBy(const QString& output, const QString& raw)
+{
+    const QString target = writeTarget(output);
+    const QFileInfo targetInfo(target);
+    const QStringList rawForms = {QFileInfo(raw).absoluteFilePath(), writeTarget(raw)};
+    for (const QString& form : rawForms) {
+        if (target == writeTarget(form) || sameExistingFile(output, form))
+            return raw;
+        const QFileInfo rawInfo(form);
+        const QString folder = writeTarget(rawInfo.absolutePath());
+        const QString base = rawInfo.completeBaseName();
+        if (targetInfo.absolutePath() == folder && targetInfo.completeBaseName() == base
+            && isCompanionSuffix(targetInfo.suffix()))
+            return target;
+        // Existing companions may themselves be links (or hard links) to the output.
+        const QFileInfoList present = QDir(folder).entryInfoList({base + QStringLiteral(".*")}, QDir::Files);
+        for (const QFileInfo& companion : present) {
+            if (companion.completeBaseName() == base && isCompanionSuffix(companion.suffix())
+                && (writeTarget(companion.filePath()) == target || sameExistingFile(output, companion.filePath())))
+                return companion.filePath();
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 bool TakeReportOption(const QStringList& args, qsizetype& i, ReportArgs& a, QString& error)
@@ -124,6 +188,16 @@ bool TakeReportOption(const QStringList& args, qsizetype& i, ReportArgs& a, QStr
 
 int PrepareReport(const ReportArgs& a, TZidUduReport& report, QTextStream& err)
 {
+    if (!a.output.isEmpty() && !a.raw.isEmpty()) {
+        const QString field = fieldFileOverwrittenBy(a.output, a.raw);
+        if (!field.isEmpty()) {
+            PrintError(err, field == a.raw
+                                ? QStringLiteral("-o %1 is the raw file %2; it is never overwritten").arg(a.output, a.raw)
+                                : QStringLiteral("-o %1 is %2, a companion file of the raw file; it is never overwritten")
+                                      .arg(a.output, field));
+            return ExitUsage;
+        }
+    }
     CliPrompts* prompts = cliPrompts(err);
     if (!a.settings.isEmpty()) {
         if (!QFileInfo(a.settings).isFile()) {

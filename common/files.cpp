@@ -12,6 +12,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstdint>
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,13 +90,64 @@ bool ReadTextLines(const QString& path, QStringList& lines, QString* error)
     return true;
 }
 
+namespace {
+
+// Byte of each UTF-16 unit windows-1250 holds, kNoByte for the rest. Built by decoding every
+// byte once, so the table agrees with how the page is read back.
+constexpr std::uint16_t kNoByte = 0xFFFF;
+
+const std::vector<std::uint16_t>& windows1250Bytes()
+{
+    static const std::vector<std::uint16_t> table = [] {
+        std::vector<std::uint16_t> t(0x10000, kNoByte);
+        QStringDecoder dec("windows-1250");
+        for (int b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            const QString decoded = dec.isValid() ? dec.decode(QByteArrayView(&byte, 1)) : QString();
+            // Bytes the page leaves undefined decode to the replacement character; they hold
+            // nothing, and U+FFFD must not map back to one of them.
+            if (decoded.size() == 1 && decoded[0] != QChar::ReplacementCharacter)
+                t[decoded[0].unicode()] = static_cast<std::uint16_t>(b);
+        }
+        if (!dec.isValid())
+            for (int b = 0; b < 128; ++b)
+                t[static_cast<size_t>(b)] = static_cast<std::uint16_t>(b);
+        return t;
+    }();
+    return table;
+}
+
+// windows-1250 with every character the page cannot hold written as a numeric character
+// reference ("&#248;" for ø): a browser shows the character, where the converter's 0x1A
+// substitute would show a box. Only HTML is written in this page.
+QByteArray encodeWindows1250(const QString& text)
+{
+    const std::vector<std::uint16_t>& table = windows1250Bytes();
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        const std::uint16_t byte = table[unit];
+        if (byte != kNoByte) {
+            out.append(static_cast<char>(byte));
+            continue;
+        }
+        char32_t codePoint = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            codePoint = QChar::surrogateToUcs4(unit, text[++i].unicode());
+        else if (QChar::isSurrogate(unit))
+            codePoint = QChar::ReplacementCharacter;   // half a pair names no character
+        out.append("&#").append(QByteArray::number(static_cast<quint32>(codePoint))).append(';');
+    }
+    return out;
+}
+
+} // namespace
+
 QByteArray EncodeText(const QString& text, TextEncoding encoding)
 {
-    if (encoding == TextEncoding::Windows1250) {
-        QStringEncoder enc("windows-1250");
-        if (enc.isValid())
-            return enc.encode(text);
-    }
+    if (encoding == TextEncoding::Windows1250)
+        return encodeWindows1250(text);
     return text.toUtf8();
 }
 

@@ -19,6 +19,8 @@ QString DecodeText(const QByteArray& bytes);
 // cannot be opened; error receives a one-line message naming the file.
 bool ReadTextLines(const QString& path, QStringList& lines, QString* error = nullptr);
 
+// Windows1250 is the HTML page's encoding: a character the code page lacks is written as a
+// numeric character reference ("&#248;").
 enum class TextEncoding { Utf8, Windows1250 };
 // Writes lines, each followed by the line end; replaces the file. False with a message on error.
 bool WriteTextLines(const QString& path, const QStringList& lines, TextEncoding encoding,

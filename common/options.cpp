@@ -272,6 +272,13 @@ void writeTemplateSlot(int slot, const QString& text)
     IniWriteString(QStringLiteral("ReportTemplates"), QString::number(slot), EncodeTemplate(text));
 }
 
+// A slot with a stored template. First-run set-up writes only into the others: a file whose
+// slot number is missing or unreadable may still hold the user's templates.
+bool slotHoldsTemplate(int slot)
+{
+    return !IniReadString(QStringLiteral("ReportTemplates"), QString::number(slot), QString()).isEmpty();
+}
+
 } // namespace
 
 void LoadConfig(ReportOptions& o, bool languageIsPolish)
@@ -298,14 +305,18 @@ void LoadConfig(ReportOptions& o, bool languageIsPolish)
             older << v;
         }
         IniCloseShared();
+        IniOpenShared();
         int a = 1;
         if (!older.isEmpty()) {
-            writeTemplateSlot(1, memoText(older));
+            if (!slotHoldsTemplate(1))
+                writeTemplateSlot(1, memoText(older));
             a = 2;
         }
         if (languageIsPolish)
             for (int i = 0; i < DefaultTemplates().size(); ++i)
-                IniWriteString(QStringLiteral("ReportTemplates"), QString::number(a + i), DefaultTemplates().at(i));
+                if (!slotHoldsTemplate(a + i))
+                    IniWriteString(QStringLiteral("ReportTemplates"), QString::number(a + i), DefaultTemplates().at(i));
+        IniCloseShared();
     } else {
         IniCloseShared();
     }

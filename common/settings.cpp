@@ -183,6 +183,7 @@ QString gIniOverride;
 struct SharedHandle {
     std::unique_ptr<IniFile> file;
     bool dirty = false;
+    bool unread = false;   // the file exists but could not be read: never save over it
     int depth = 0;
 };
 
@@ -231,7 +232,7 @@ void IniOpenShared()
     SharedHandle& h = shared();
     if (h.depth++ == 0) {
         h.file = std::make_unique<IniFile>(GetIniFilePath());
-        h.file->load();
+        h.unread = !h.file->load();
         h.dirty = false;
     }
 }
@@ -242,7 +243,8 @@ void IniCloseShared()
     if (h.depth == 0)
         return;
     if (--h.depth == 0) {
-        if (h.dirty)
+        // Saving the empty document of an unreadable file would replace the user's settings.
+        if (h.dirty && !h.unread)
             h.file->save();
         h.file.reset();
         h.dirty = false;

@@ -145,12 +145,12 @@ void Converter::writeBase(const Row& row, long double x, long double y, const QS
     const long double baseY = y - ParseFloat(row.value(ColBaseY));
     if (!(Distance2D(baseX, baseY, prevBaseX, prevBaseY) > kSameBase))
         return;
+    const double baseHeight = ToDouble(ParseFloat(ellHeight) - ParseFloat(row.value(ColBaseH)));
     double lat = 0, lon = 0;
-    systems.gridToGeographic(ToDouble(baseX), ToDouble(baseY), lat, lon);
+    systems.gridToWgs84(ToDouble(baseX), ToDouble(baseY), baseHeight, lat, lon);
     out.append(QStringLiteral("EP,TM") + timeText);
     out.append(QStringLiteral("BP,PNBase:") + row.value(ColName) + QStringLiteral(",LA") + DegToDmsText(lat)
-               + QStringLiteral(",LN") + DegToDmsText(lon) + QStringLiteral(",HT")
-               + FormatFixed(8, ToDouble(ParseFloat(ellHeight) - ParseFloat(row.value(ColBaseH))))
+               + QStringLiteral(",LN") + DegToDmsText(lon) + QStringLiteral(",HT") + FormatFixed(8, baseHeight)
                + QStringLiteral(",E ") + FormatFixed(3, ToDouble(baseY)) + QStringLiteral(",N ")
                + FormatFixed(3, ToDouble(baseX)));
     prevBaseX = baseX;

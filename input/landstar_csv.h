@@ -20,8 +20,10 @@ public:
     // Name of the catalogue system whose area holds the grid point, or empty.
     virtual bool recognize(double x, double y, QString& name, QString& error) = 0;
     virtual bool selectSource(const QString& name) = 0;
-    // Grid point of the source system to latitude and longitude in degrees.
-    virtual void gridToGeographic(double x, double y, double& lat, double& lon) = 0;
+    // Grid point of the source system to latitude and longitude in degrees on the WGS 84 datum
+    // the converted file declares (a Krasowski-datum system is shifted). ellipsoidalHeight is
+    // the point's WGS 84 height, the height the shift is computed at.
+    virtual void gridToWgs84(double x, double y, double ellipsoidalHeight, double& lat, double& lon) = 0;
     // EPSG code of a catalogue system, or empty.
     virtual bool systemCode(const QString& name, QString& code, QString& error) = 0;
 };

@@ -27,9 +27,25 @@ public:
         return guarded(error, [&] { name = RecognizeCoordinateSystem(x, y); });
     }
     bool selectSource(const QString& name) override { return SelectSourceSystem(name, false); }
-    void gridToGeographic(double x, double y, double& lat, double& lon) override
+    void gridToWgs84(double x, double y, double ellipsoidalHeight, double& lat, double& lon) override
     {
-        GridToGeographic(x, y, lat, lon);
+        const SystemParameters& source = Geodesy().Source.Parameters;
+        GeoPoint geo = GridToGeographic(source, GridPoint{x, y});
+        if (source.DatumKind == Datum1942) {
+            // The record declares WGS 84, which the coordinate module holds as ETRF2000 on
+            // GRS80; latitude and longitude on the Krasowski datum lie tens of metres off.
+            SystemParameters wgs84;
+            wgs84.DatumKind = DatumEtrf2000;
+            wgs84.SemiMajorAxis = kGrs80Series.SemiMajorAxis;
+            wgs84.Eccentricity = kGrs80Series.Eccentricity;
+            const CartesianPoint shifted = ShiftDatum(
+                GeodeticToCartesian(source, GeodeticPoint{geo.latitude, geo.longitude, ellipsoidalHeight}),
+                Datum1942, DatumEtrf2000);
+            const GeodeticPoint g = CartesianToGeodetic(wgs84, shifted);
+            geo = {g.latitude, g.longitude};
+        }
+        lat = static_cast<double>(geo.latitude);
+        lon = static_cast<double>(geo.longitude);
     }
     bool systemCode(const QString& name, QString& code, QString& error) override
     {

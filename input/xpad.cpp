@@ -114,6 +114,7 @@ void TMeasData::indexNewPoints()
         // The list was cut down from outside: start the index again.
         firstByName_.clear();
         firstByNameType_.clear();
+        lastByNameType_.clear();
         indexed_ = 0;
     }
     for (; indexed_ < static_cast<qsizetype>(MeasPointList.size()); ++indexed_) {
@@ -124,6 +125,7 @@ void TMeasData::indexNewPoints()
         const QString key = typeKey(p.name, p.sourceType);
         if (!firstByNameType_.contains(key))
             firstByNameType_.insert(key, indexed_);
+        lastByNameType_.insert(key, indexed_);
     }
 }
 
@@ -136,6 +138,13 @@ PMeasPoint TMeasData::GetMPointByNrAndType(const QString& nr, int pttype)
     if (it == index.cend())
         return nullptr;
     return MeasPointList[static_cast<size_t>(*it)].get();
+}
+
+PMeasPoint TMeasData::GetLastMPointByNrAndType(const QString& nr, int pttype)
+{
+    indexNewPoints();
+    const auto it = lastByNameType_.constFind(typeKey(nr, pttype));
+    return it == lastByNameType_.cend() ? nullptr : MeasPointList[static_cast<size_t>(*it)].get();
 }
 
 bool TMeasData::ReadFileXpad(const QString& filePath, QString* error)
@@ -166,7 +175,7 @@ bool TMeasData::ReadLinesXpad(const QStringList& lines, const QString& sourceNam
             const QString nr = field(line, "PT");
             if (nr.isEmpty())
                 continue;
-            current = GetMPointByNrAndType(nr, MeasGpsPoint);
+            current = GetLastMPointByNrAndType(nr, MeasGpsPoint);
             if (!current)
                 continue;
             current->baseName = cut(field(line, "BS"), TMeasPoint::kBaseNameMax);

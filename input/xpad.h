@@ -64,15 +64,21 @@ struct TMeasData {
 
     // First point in list order named exactly nr with the given type (MeasAnyType: any type).
     PMeasPoint GetMPointByNrAndType(const QString& nr, int pttype);
+    // Last point in list order named exactly nr with the given type (one type, not
+    // MeasAnyType): a point measured twice has a "PNT" record per measurement, and each "GPS"
+    // record follows its own.
+    PMeasPoint GetLastMPointByNrAndType(const QString& nr, int pttype);
 
     TMeasPoint& AddPoint(std::unique_ptr<TMeasPoint> point);
 
 private:
     void indexNewPoints();
 
-    // First position of each name and of each (name, type), so look-ups stay constant-time.
+    // First position of each name and of each (name, type), and the last position of each
+    // (name, type), so look-ups stay constant-time.
     QHash<QString, qsizetype> firstByName_;
     QHash<QString, qsizetype> firstByNameType_;
+    QHash<QString, qsizetype> lastByNameType_;
     qsizetype indexed_ = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include "common/language.h"
 #include "common/numbers.h"
-#include "common/text.h"
 #include "report/quality_filter.h"
 #include "report/report.h"
 
@@ -14,22 +13,15 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString fieldAt(const QStringList& fields, int i)
+// Tested the way the report filter tests a point: a figure the row leaves empty, and a
+// criterion left at its no-limit value, check nothing.
+bool rowFails(const QualityRow& row, const QualityCriteria& c)
 {
-    return i < fields.size() ? fields[i] : QString();
-}
-
-// Compared as doubles, like the thresholds: 0.030 read in extended precision lies above the
-// double 0.03 and would fail a point that sits exactly on the threshold.
-double fieldValue(const QStringList& fields, int i)
-{
-    return static_cast<double>(ParseFloat(fieldAt(fields, i)));
-}
-
-bool lineFails(const QStringList& fields, const QualityCriteria& c)
-{
-    return fieldValue(fields, 1) > c.maxPD || fieldValue(fields, 2) > c.maxRH || fieldValue(fields, 3) > c.maxRV
-           || fieldValue(fields, 4) < c.minSAT;
+    const auto above = [](const std::optional<double>& value, double limit) {
+        return limit < 1e20 && value && *value > limit;
+    };
+    return above(row.pdop, c.maxPD) || above(row.rms2d, c.maxRH) || above(row.rms1d, c.maxRV)
+           || (c.minSAT >= 0 && row.satellites && *row.satellites < c.minSAT);
 }
 
 } // namespace
@@ -74,19 +66,14 @@ QualityCriteria GetCriteria(const QualityControls& controls)
     return c;
 }
 
-int QualityControlFindNext(const QStringList& memoQuality, int rplineoffset, int startLine,
+int QualityControlFindNext(const std::vector<QualityRow>& rows, int rplineoffset, int startLine,
                            const QualityCriteria& criteria, QString& PN, int& RpLine)
 {
-    for (qsizetype i = std::max(startLine, 0); i < memoQuality.size(); ++i) {
-        const QStringList fields = SplitTokens(memoQuality[i], 0, 6);
-        if (!lineFails(fields, criteria))
+    for (size_t i = static_cast<size_t>(std::max(startLine, 0)); i < rows.size(); ++i) {
+        if (!rowFails(rows[i], criteria))
             continue;
-        PN = fieldAt(fields, 0);
-        bool ok = false;
-        int line = fieldAt(fields, 5).trimmed().toInt(&ok);
-        if (!ok)
-            line = 0;
-        RpLine = line + rplineoffset - 2;
+        PN = rows[i].name;
+        RpLine = rows[i].reportLine + rplineoffset - 2;
         return static_cast<int>(i);
     }
     return -1;
@@ -106,11 +93,11 @@ QualityReport GenerateQualityReport(const TZidUduReport& report, const QualityCo
     QString list;
     QString pn;
     int rpLine = 0;
-    int hit = QualityControlFindNext(report.MemoQuality, report.rplineoffset, 0, c, pn, rpLine);
+    int hit = QualityControlFindNext(report.QualityRows, report.rplineoffset, 0, c, pn, rpLine);
     while (hit >= 0) {
         list += QStringLiteral(", ") + pn;
         r.failing.append(pn);
-        hit = QualityControlFindNext(report.MemoQuality, report.rplineoffset, hit + 1, c, pn, rpLine);
+        hit = QualityControlFindNext(report.QualityRows, report.rplineoffset, hit + 1, c, pn, rpLine);
     }
     if (!list.isEmpty()) {
         // The list keeps its leading blank: marking a point looks for " name,".

@@ -3,14 +3,14 @@
 // that fail them in the quality list, the quality report text, and the regeneration that
 // leaves the failing points out.
 
-#include "report/generation_context.h"
+#include "report/report.h"
 
 #include <QString>
 #include <QStringList>
 
-namespace trelvio {
+#include <vector>
 
-class TZidUduReport;
+namespace trelvio {
 
 // The quality window's controls as plain values; the texts are what the edits show.
 struct QualityControls {
@@ -40,9 +40,10 @@ int ClampSatCount(int value);
 
 QualityCriteria GetCriteria(const QualityControls& controls);
 
-// Index of the first line of the quality list at or after startLine that fails, or -1 (PN
-// and RpLine then stay unchanged). RpLine is the report line to start searching from.
-int QualityControlFindNext(const QStringList& memoQuality, int rplineoffset, int startLine,
+// Index of the first quality row at or after startLine that fails, or -1 (PN and RpLine then
+// stay unchanged). RpLine is the report line to start searching from. A figure the row leaves
+// empty is not tested.
+int QualityControlFindNext(const std::vector<QualityRow>& rows, int rplineoffset, int startLine,
                            const QualityCriteria& criteria, QString& PN, int& RpLine);
 
 struct QualityReport {

@@ -584,9 +584,7 @@ void reportPoint(TZidUduReport& report, BodyState& state, const WalkPosition& po
     const double x = num(g.x), y = num(g.y);
     report.sppointlist.push_back(
         tsppoint{name, code, x, y, noHeight ? kNoValue : num(g.h), errorValue(obs.rms2d), errorValue(obs.rms1d)});
-    const QString sp = QStringLiteral(" ");
-    report.MemoQuality.append(name + sp + obs.pdop + sp + obs.rms2d + sp + obs.rms1d + sp + obs.satellites + sp
-                              + QString::number(report.ReportSL.size()));
+    report.AddQualityRow(name, obs.pdop, obs.rms2d, obs.rms1d, obs.satellites);
     if (state.job.wgs84Datum && state.base.seen)
         addWinkalkVector(report, state, name, x, y);
     AntennaCorrectionAfterPoint(report, state, name);

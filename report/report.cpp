@@ -8,6 +8,7 @@
 #include "geodesy/geodesy_calls.h"
 #include "report/body_state.h"
 #include "report/body_steps.h"
+#include "report/raw_records.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -255,6 +256,7 @@ struct TZidUduReport::Document {
     QStringList ReportSL, MemoWinkalk, MemoWinkalkBP, MemoQuality, MemoCP, MemoBP, MemoAC;
     QStringList MemoReportTemplate;
     std::vector<tsppoint> sppointlist;
+    std::vector<QualityRow> QualityRows;
     TGeoTable StoredPointsTable;
     QString RecognizedCS;
     int rplineoffset = 0;
@@ -274,6 +276,7 @@ TZidUduReport::Document TZidUduReport::takeDocument()
     d.MemoAC = std::exchange(MemoAC, {});
     d.MemoReportTemplate = MemoReportTemplate;
     d.sppointlist = std::exchange(sppointlist, {});
+    d.QualityRows = std::exchange(QualityRows, {});
     d.StoredPointsTable.GeoTableType = StoredPointsTable.GeoTableType;
     d.StoredPointsTable.Active = StoredPointsTable.Active;
     std::swap(d.StoredPointsTable, StoredPointsTable);
@@ -295,6 +298,7 @@ void TZidUduReport::restoreDocument(Document&& d)
     MemoAC = std::move(d.MemoAC);
     MemoReportTemplate = std::move(d.MemoReportTemplate);
     sppointlist = std::move(d.sppointlist);
+    QualityRows = std::move(d.QualityRows);
     StoredPointsTable = std::move(d.StoredPointsTable);
     RecognizedCS = std::move(d.RecognizedCS);
     rplineoffset = d.rplineoffset;
@@ -356,6 +360,21 @@ void TZidUduReport::generateAll()
         insertHtmlHead();
 }
 
+void TZidUduReport::AddQualityRow(const QString& name, const QString& pdop, const QString& rms2d,
+                                  const QString& rms1d, const QString& satellites)
+{
+    // Read the way the report filter reads the row's texts, so both judge the same values.
+    const auto value = [](const QString& text) -> std::optional<double> {
+        if (text.isEmpty())
+            return std::nullopt;
+        return RawNumber(text);
+    };
+    const int line = static_cast<int>(ReportSL.size());
+    QualityRows.push_back(QualityRow{name, value(pdop), value(rms2d), value(rms1d), value(satellites), line});
+    const QString sp = QStringLiteral(" ");
+    MemoQuality.append(name + sp + pdop + sp + rms2d + sp + rms1d + sp + satellites + sp + QString::number(line));
+}
+
 void TZidUduReport::generateBody()
 {
     BodyState state;
@@ -381,6 +400,7 @@ void TZidUduReport::generateBody()
     MemoWinkalk.clear();
     MemoWinkalkBP.clear();
     MemoQuality.clear();
+    QualityRows.clear();
     StoredPointsTable.Clear();
     MemoCP.clear();
     RecognizedCS.clear();

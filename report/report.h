@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace trelvio {
@@ -25,6 +26,17 @@ struct tsppoint {
     double h = 1e20;
     double mp = 0;
     double mh = 0;
+};
+
+// The quality figures of one reported GNSS point, as the report filter and quality control
+// test them. A figure the point's row leaves empty has no value and is not tested.
+struct QualityRow {
+    QString name;
+    std::optional<double> pdop;
+    std::optional<double> rms2d;        // horizontal precision
+    std::optional<double> rms1d;        // vertical precision
+    std::optional<double> satellites;
+    int reportLine = 0;                 // report lines present right after the point's row was added
 };
 
 constexpr double kNoValue = 1e20;
@@ -61,6 +73,8 @@ public:
     QStringList MemoWinkalk;
     QStringList MemoWinkalkBP;
     QStringList MemoQuality;
+    // The same points as MemoQuality, one typed row each, in the same order.
+    std::vector<QualityRow> QualityRows;
     QStringList MemoCP;
     QStringList MemoBP;
     QStringList MemoAC;
@@ -122,6 +136,11 @@ public:
 
     // Label line " label: value" added with RpAddLine.
     void RpAddLabel(const QString& label, const QString& value);
+
+    // Records the quality figures of the GNSS point row just added (texts as the row shows
+    // them, empty: none) as a typed row and as its MemoQuality line.
+    void AddQualityRow(const QString& name, const QString& pdop, const QString& rms2d, const QString& rms1d,
+                       const QString& satellites);
 
     // Derived reports and exports that work on the last generation.
     void GenerateAvCoordReport();

@@ -9,10 +9,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <ctime>
+
+#include <unistd.h>
 
 using namespace trelvio;
 
@@ -83,6 +86,60 @@ TEST_F(SettingsTest, OtherLanguageWritesNoTemplateAndOlderTemplateMigrates)
     ASSERT_TRUE(file.load());
     EXPECT_EQ(file.readString("ReportTemplates", "2", ""), DefaultTemplates().at(0));
     EXPECT_EQ(file.readString("ReportTemplates", "4", ""), DefaultTemplates().at(2));
+}
+
+// A settings file carried over from another installation, or edited by hand, may hold
+// templates without a usable slot number: the first-run set-up fills only the empty slots.
+TEST_F(SettingsTest, FirstRunKeepsStoredTemplates)
+{
+    struct Case {
+        const char* slotNumber;   // the [TSpinEdit] line, "" for none
+        const char* older;        // an older [MemoReportTemplate] section, "" for none
+        QStringList expected;     // slots 1 to 4 afterwards ("" empty)
+    };
+    const QString d1 = DefaultTemplates().at(0), d2 = DefaultTemplates().at(1), d3 = DefaultTemplates().at(2);
+    const Case cases[] = {
+        {"", "", {"Moj#13#10$RAPORT#13#10", d2, "Trzeci#13#10", ""}},
+        {"EditReportTemplate=abc\n", "", {"Moj#13#10$RAPORT#13#10", d2, "Trzeci#13#10", ""}},
+        {"EditReportTemplate=0\n", "", {"Moj#13#10$RAPORT#13#10", d2, "Trzeci#13#10", ""}},
+        {"EditReportTemplate=\n", "", {"Moj#13#10$RAPORT#13#10", d2, "Trzeci#13#10", ""}},
+        // The older template goes to slot 1 only when that slot is empty; the defaults to 2..4.
+        {"", "[MemoReportTemplate]\n0=Stary\n", {"Moj#13#10$RAPORT#13#10", d1, "Trzeci#13#10", d3}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(ini);
+        QByteArray file = QByteArray("[ReportTemplates]\n1=Moj#13#10$RAPORT#13#10\n3=Trzeci#13#10\n") + c.older;
+        if (*c.slotNumber)
+            file += QByteArray("[TSpinEdit]\n") + c.slotNumber;
+        writeFile(ini, file);
+        ReportOptions o;
+        LoadConfig(o, true);
+        IniFile stored(ini);
+        ASSERT_TRUE(stored.load());
+        QStringList slots;
+        for (int slot = 1; slot <= 4; ++slot)
+            slots << stored.readString("ReportTemplates", QString::number(slot), "");
+        EXPECT_EQ(slots, c.expected) << c.slotNumber << c.older;
+        EXPECT_EQ(o.EditReportTemplate, 1);
+        EXPECT_EQ(stored.readString("TSpinEdit", "EditReportTemplate", ""), "1");
+        EXPECT_EQ(o.MemoReportTemplate, QStringList({"Moj", "$RAPORT"})) << c.slotNumber;
+    }
+}
+
+TEST_F(SettingsTest, UnreadableSettingsFileIsNeverSavedOver)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    const QByteArray content = "[ReportTemplates]\n1=Moj#13#10$RAPORT#13#10\n";
+    writeFile(ini, content);
+    QFile::setPermissions(ini, QFileDevice::WriteOwner);   // writable, not readable
+    ReportOptions o;
+    LoadConfig(o, true);
+    IniWriteString("Setup", "Width", "800");
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), content);
 }
 
 TEST_F(SettingsTest, LoadingAppliesClickRulesInTableOrder)
@@ -193,6 +250,36 @@ TEST(TextFiles, DecodingAndLineEnds)
     EXPECT_EQ(FileNameNoExt("/data/job1.raw"), "job1");
     EXPECT_EQ(PathNoExt("/data/job1.raw"), "/data/job1");
     EXPECT_EQ(UpperExtension("/data/job1.csv"), ".CSV");
+}
+
+TEST(TextFiles, Windows1250WritesWhatThePageLacksAsCharacterReferences)
+{
+    struct Case {
+        QString text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {QStringLiteral("POMIARÓW łąka"), QByteArray("POMIAR\xD3W \xB3\xB9ka")},
+        {QStringLiteral("S\u00F8ndre"), QByteArray("S&#248;ndre")},          // ø is not in the page
+        {QStringLiteral("\u20AC 5"), QByteArray("\x80 5")},                    // € is
+        {QStringLiteral("a\u00E6\u03A9b"), QByteArray("a&#230;&#937;b")},
+        {QString::fromUcs4(U"pt\U0001F600"), QByteArray("pt&#128512;")},     // a pair is one character
+        {QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y"), QByteArray("x&#65533;y")},
+        {QStringLiteral("\uFFFD"), QByteArray("&#65533;")},
+        {QStringLiteral("&lt; & \x1A\t"), QByteArray("&lt; & \x1A\t")},       // held characters unchanged
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EncodeText(c.text, TextEncoding::Windows1250), c.bytes) << c.text.toStdString();
+    // Every character the page holds reads back as itself.
+    const QByteArray all = [] {
+        QByteArray b;
+        for (int i = 0x20; i < 256; ++i)
+            b.append(static_cast<char>(i));
+        return b;
+    }();
+    const QString decoded = QStringDecoder("windows-1250").decode(all);
+    const QByteArray again = EncodeText(decoded, TextEncoding::Windows1250);
+    EXPECT_EQ(QStringDecoder("windows-1250").decode(again), decoded);
 }
 
 TEST(TimeZone, LocalUtcConversionWrapsIntoTheDay)

@@ -1,12 +1,16 @@
 #include "input/landstar_csv.h"
 
 #include "common/files.h"
+#include "geodesy/coordinate_systems.h"
+#include "report/report.h"
 
 #include "input/qt_printing.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 using namespace trelvio;
 
@@ -40,7 +44,7 @@ public:
         calls << QStringLiteral("select ") + name;
         return true;
     }
-    void gridToGeographic(double x, double y, double& lat, double& lon) override
+    void gridToWgs84(double x, double y, double, double& lat, double& lon) override
     {
         lat = x / 100000.0;
         lon = y / 100000.0;
@@ -288,4 +292,64 @@ TEST(LandstarCsv, HostileRowsDoNotBreakConversion)
     EXPECT_TRUE(raw.first().startsWith(QStringLiteral("CS,CO3,")));
     for (const QString& l : raw)
         EXPECT_FALSE(l.isEmpty());
+}
+
+// A base synthesised in a Krasowski-datum system is written on the WGS 84 datum its file
+// declares. The program's own coordinate module runs here, on a catalogue of the two systems.
+// References: PROJ 9.1.1
+//   exact: cct -d 12 with +inv of the system's projection (EPSG:3120 sterea, EPSG:3334 tmerc,
+//          ellps=krass), cart krass, the module's published 1942 -> ETRF2000 set as a helmert
+//          step (x=33.4297 y=-146.5746 z=-76.2865 rx=-0.35867 ry=-0.052834 rz=0.84354
+//          s=-0.84078, position vector), inv cart GRS80; at the base's WGS 84 height.
+//   epsg:  cs2cs -d 12 EPSG:3120|EPSG:3334 EPSG:9702, PROJ's own choice "Pulkovo 1942(58) to
+//          ETRS89 (1)", whose parameters are published to 0.1 m, hence the looser tolerance.
+TEST(LandstarCsv, KrasowskiBaseIsWrittenOnWgs84)
+{
+    struct Case {
+        const char* system;
+        const char* row;   // base = X - 2BaseX, Y - 2BaseY; WGS height 84Height - 2BaseH
+        double exactLat, exactLon;
+        double epsgLat, epsgLon;
+        const char* height;    // the base record's height
+    };
+    const Case cases[] = {
+        {"1965/1", "R1,5520100.000,4630200.000,260.000,kerb,N51.1020000,E20.9840000,301.500,0.015,0.010,1.6,5,"
+                   "12\\15,Fixed,2021Y08M02D10H23M05S,1.800,100.000,200.000,1.500",
+         51.101185203112, 20.981610886886, 51.101185394589, 20.981610953614, ",HT300.00000000,"},
+        {"1942/21(6)", "R1,6050100.000,4500200.000,60.000,kerb,N54.5760000,E21.0010000,101.500,0.015,0.010,1.6,5,"
+                       "12\\15,Fixed,2021Y08M02D10H23M05S,1.800,100.000,200.000,1.500",
+         54.574530407516, 20.998070366323, 54.574530616858, 20.998070434571, ",HT100.00000000,"},
+    };
+    QTemporaryDir catalogue;
+    QFile proj(catalogue.filePath(QStringLiteral("proj.txt")));
+    ASSERT_TRUE(proj.open(QIODevice::WriteOnly));
+    proj.write("1965/1      5280000 4400000 5670000 4870000 3120\n"
+               "1942/21(6)  5420000 4270000 6100000 4740000 3334\n");
+    proj.close();
+    for (const Case& c : cases) {
+        ResetGeodesy();
+        Geodesy().ProjectionFolder = catalogue.path();
+        const QStringList source = {
+            QStringLiteral("Name,X,Y,Height,Code,84Lat,84Lon,84Height,Height precision,RMS,PDOP,Number Of Epoch,"
+                           "Satellites used\\Satellites Tracked,Ambiguity Solution Type,Time,Antenna Height,"
+                           "2BaseX,2BaseY,2BaseH"),
+            QString::fromUtf8(c.row)};
+        QStringList raw;
+        QString error;
+        ASSERT_TRUE(ConvertLandstarCsv(source, raw, &error)) << error.toStdString();
+        EXPECT_TRUE(raw.first().contains(QStringLiteral(",ZN") + QString::fromUtf8(c.system) + QStringLiteral(",DNWGS84")))
+            << raw.first().toStdString();
+        const QStringList bases = withTag(raw, QStringLiteral("BP"));
+        ASSERT_EQ(bases.size(), 1) << c.system;
+        const QString lat = bases.first().section(QLatin1Char(','), 2, 2).mid(2);
+        const QString lon = bases.first().section(QLatin1Char(','), 3, 3).mid(2);
+        const double la = static_cast<double>(DmsTextToDeg(lat));
+        const double lo = static_cast<double>(DmsTextToDeg(lon));
+        EXPECT_NEAR(la, c.exactLat, 1e-8) << c.system;   // about 1 mm
+        EXPECT_NEAR(lo, c.exactLon, 1e-8) << c.system;
+        EXPECT_NEAR(la, c.epsgLat, 5e-7) << c.system;    // about 5 cm
+        EXPECT_NEAR(lo, c.epsgLon, 5e-7) << c.system;
+        EXPECT_TRUE(bases.first().contains(QString::fromUtf8(c.height))) << bases.first().toStdString();
+    }
+    ResetGeodesy();
 }

@@ -175,12 +175,50 @@ TEST_F(XpadTest, TextLimitsAndLookUp)
     EXPECT_EQ(first.name, QStringLiteral("abcdefghijklmnopqrst"));
     EXPECT_EQ(first.code, QStringLiteral("code-too-l"));
     EXPECT_EQ(data.GetMPointByNrAndType(QStringLiteral("dup"), MeasAnyType)->code, QStringLiteral("first"));
-    const TMeasPoint* measured = data.GetMPointByNrAndType(QStringLiteral("dup"), MeasGpsPoint);
-    EXPECT_EQ(measured->code, QStringLiteral("second"));
+    EXPECT_EQ(data.GetMPointByNrAndType(QStringLiteral("dup"), MeasGpsPoint)->code, QStringLiteral("second"));
+    // The "GPS" record measures the latest GNSS point of its name.
+    const TMeasPoint* measured = data.GetLastMPointByNrAndType(QStringLiteral("dup"), MeasGpsPoint);
+    EXPECT_EQ(measured->code, QStringLiteral("third"));
     EXPECT_EQ(measured->baseName, QStringLiteral("base-name-longer-tha"));
     EXPECT_EQ(measured->fixName, QStringLiteral("fixed-and-"));
+    EXPECT_TRUE(data.GetMPointByNrAndType(QStringLiteral("dup"), MeasGpsPoint)->baseName.isEmpty());
     EXPECT_EQ(data.GetMPointByNrAndType(QStringLiteral("dup"), MeasOther), nullptr);
+    EXPECT_EQ(data.GetLastMPointByNrAndType(QStringLiteral("dup"), MeasOther), nullptr);
     EXPECT_EQ(data.GetMPointByNrAndType(QStringLiteral("abcdefghijklmnopqrstuvwxyz"), MeasAnyType), nullptr);
+}
+
+// A controller writes a point measured twice as two PNT/GPS/QTY groups of the same name; a
+// control point of the same name (not GNSS) may stand between them.
+TEST_F(XpadTest, PointMeasuredTwiceKeepsEachMeasurementOnItsOwnRow)
+{
+    const QStringList raw = convert(lines({
+        "JOB,NMtwice,DT2021-08-02",
+        "PNT,NMB1,NO5544000,ET7431000,LT0.8726646259971648,LN0.3665191429188092,HT250.5,TPGPS_BASE",
+        "PNT,NM17,CDslup,NO5544100.111,ET7431200.222,EL212.101,LT0.872680,LN0.366530,HT252.601,TPGPS_POINT",
+        "GPS,PT17,BSB1,DT2021-08-02,US08:15:30,AH1.8",
+        "QTY,EP5,GP8,GS6,BD2,PD1.7,PH0.012,PV0.021,FQFixed",
+        "PNT,NM17,CDctrl,NO5544100.5,ET7431200.5,EL212.5,TPCONTROL",
+        "PNT,NM17,CDslup,NO5544100.119,ET7431200.228,EL212.093,LT0.872680,LN0.366530,HT252.593,TPGPS_POINT",
+        "GPS,PT17,BSB1,DT2021-08-02,US09:40:05,AH2.0",
+        "QTY,EP10,GP9,GS7,BD0,PD2.3,PH0.009,PV0.016,FQFloat",
+    }));
+    const QStringList expected = lines({
+        "JB,NMtwice,DT08-02-2021",
+        "CS,CO3,ZGPolska,ZN,DNWGS84",
+        "VA,PV3,GN",
+        "RG,BT10:15:30",
+        "BP,PNB1,LA50.0000000000000,LN21.0000000000000,HT250.500,SG0",
+        "AH,DCROVER,MA1.8000",
+        "EP,TM10:15:30,LA50.0003171115716,LN21.0002239433748,HT252.601,RH0.012000,RV0.021000,DH,DV,GM10,CL1",
+        "GQ,DCROVER,SV16,PD1.700000,NE5",
+        "GS,PN17,N 5544100.111,E 7431200.222,EL212.101,--slup",
+        "SP,PN17,N 5544100.500,E 7431200.500,EL212.500,--ctrl",
+        "AH,DCROVER,MA2.0000",
+        "EP,TM11:40:05,LA50.0003171115716,LN21.0002239433748,HT252.593,RH0.009000,RV0.016000,DH,DV,GM0,CL1",
+        "GQ,DCROVER,SV16,PD2.300000,NE10",
+        "GS,PN17,N 5544100.119,E 7431200.228,EL212.093,--slup",
+    });
+    EXPECT_EQ(raw, expected);
 }
 
 TEST_F(XpadTest, MissingBaseIsNotLookedForAgain)

@@ -79,6 +79,28 @@ TEST(QcCommand, DropFailingLeavesThemOutForOneRegeneration)
         EXPECT_TRUE(hasRow(plain.out, QString::fromUtf8(all))) << all;
 }
 
+// Rows without a PDOP (no PD in their GQ record): the empty figure is not tested and the
+// later figures keep their places, so the list and the regeneration agree. Q2 has 4
+// satellites, Q3 an RMS1D of 0.060; Q1 and Q4 pass.
+TEST(QcCommand, EmptyPdopKeepsTheOtherFiguresInPlace)
+{
+    const QString fixture = QStringLiteral(TRELVIO_TEST_DATA "/quality/no_pdop.rw5");
+    QStringList args = defaultLikeArgs();
+    args[1] = fixture;
+    const CliRun listed = runCli(args);
+    EXPECT_EQ(listed.code, 1) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.endsWith(QStringLiteral("Punkty nie spełniające kryteriów:\n Q2, Q3\n")))
+        << listed.out.toStdString();
+
+    args << QStringLiteral("--drop-failing");
+    const CliRun dropped = runCli(args);
+    EXPECT_EQ(dropped.code, 1) << dropped.err.toStdString();
+    for (const char* kept : {"Q1", "Q4"})
+        EXPECT_TRUE(hasRow(dropped.out, QString::fromUtf8(kept))) << kept << "\n" << dropped.out.toStdString();
+    for (const char* gone : {"Q2", "Q3"})
+        EXPECT_FALSE(hasRow(dropped.out, QString::fromUtf8(gone))) << gone;
+}
+
 TEST(QcCommand, OmittedCriteriaAreUnticked)
 {
     const CliRun r = runCli({QStringLiteral("qc"), kFixture, QStringLiteral("--sats"), QStringLiteral("5")});
