@@ -291,20 +291,8 @@ TEST(LocalizationReport, ChosenLocFileIsForgottenWithANewRawFile)
     ASSERT_TRUE(WriteTextLines(first.filePath(QStringLiteral("a.sys")), sys, TextEncoding::Utf8));
     ASSERT_TRUE(WriteTextLines(second.filePath(QStringLiteral("b.sys")), sys, TextEncoding::Utf8));
     // b.raw's own localization: two points elsewhere than those of site.loc.
-    QStringList bLoc = {QStringLiteral("<record id=\"Localization Points\">")};
-    int n = 0;
-    for (const char* latLon : {"50.1000000|19.9000000", "50.1010000|19.9010000"}) {
-        const QStringList v = QString::fromLatin1(latLon).split(QLatin1Char('|'));
-        bLoc << QStringLiteral("<record id=\"Point %1\">").arg(++n)
-             << QStringLiteral("<value name=\"Lat\" value=\"%1\" />").arg(v[0])
-             << QStringLiteral("<value name=\"Lon\" value=\"%1\" />").arg(v[1])
-             << QStringLiteral("<value name=\"Ellipsoid_Elv\" value=\"250.000\" />")
-             << QStringLiteral("<value name=\"Use_Horizontal\" value=\"Yes\" />")
-             << QStringLiteral("<value name=\"Use_Vertical\" value=\"Yes\" />") << QStringLiteral("</record>");
-    }
-    bLoc << QStringLiteral("</record>");
     const QString bLocPath = second.filePath(QStringLiteral("b.loc"));
-    ASSERT_TRUE(WriteTextLines(bLocPath, bLoc, TextEncoding::Utf8));
+    ASSERT_TRUE(QFile::copy(locPath("other.loc"), bLocPath));
 
     CountingPrompts prompts;
     PromptsGuard guard(&prompts);
