@@ -194,6 +194,48 @@ TEST_F(SettingsTest, SaveConfigRoundTripsAndTemplatesKeepTheirLines)
     EXPECT_EQ(order.last(), "CheckBoxUseLOC");
 }
 
+// The purge deletes the keys of the files it removed and nothing else: a file that resists
+// (here a folder with something in it) keeps its key, and the same key in the other section,
+// the other sections and the entries after it stay as they were.
+TEST_F(SettingsTest, PurgeDeletesOnlyTheKeysOfRemovedFiles)
+{
+    const QString gone1 = dir.filePath("report1.kml");
+    const QString gone3 = dir.filePath("report3.kml");
+    const QString stuck = dir.filePath("busy");
+    writeFile(gone1, "k");
+    writeFile(gone3, "k");
+    ASSERT_TRUE(QDir().mkpath(stuck));
+    writeFile(stuck + "/inside", "k");
+    const QString old1 = dir.filePath("old1.kml");
+    writeFile(old1, "k");
+    writeFile(ini, ("[TCheckBox]\r\nCheckBoxEQ=0\r\n"
+                    "[OldTmpFiles]\r\n1=" + old1 + "\r\n"
+                    "[NewTmpFiles]\r\n1=" + gone1 + "\r\n2=" + stuck + "\r\n3=" + gone3 + "\r\n"
+                    "[Other]\r\n3=keep\r\n").toUtf8());
+
+    PurgeTempFiles("NewTmpFiles");
+
+    EXPECT_FALSE(QFileInfo::exists(gone1));
+    EXPECT_FALSE(QFileInfo::exists(gone3));
+    EXPECT_TRUE(QFileInfo::exists(old1));
+    IniFile after(ini);
+    ASSERT_TRUE(after.load());
+    EXPECT_EQ(after.sectionNames(), QStringList({"TCheckBox", "OldTmpFiles", "NewTmpFiles", "Other"}));
+    EXPECT_EQ(after.keys("NewTmpFiles"), QStringList({"2"}));
+    EXPECT_EQ(after.readString("NewTmpFiles", "2", ""), stuck);
+    EXPECT_EQ(after.readString("OldTmpFiles", "1", ""), old1);
+    EXPECT_EQ(after.readString("Other", "3", ""), "keep");
+    EXPECT_EQ(after.readString("TCheckBox", "CheckBoxEQ", ""), "0");
+
+    // Straight on the document: a key in a section that does not hold it changes nothing.
+    after.deleteKey("TCheckBox", "2");
+    after.deleteKey("Missing", "2");
+    after.deleteKey("newtmpfiles", "2");   // names ignore case as everywhere else
+    EXPECT_TRUE(after.keys("NewTmpFiles").isEmpty());
+    EXPECT_EQ(after.keys("TCheckBox"), QStringList({"CheckBoxEQ"}));
+    EXPECT_EQ(after.keys("OldTmpFiles"), QStringList({"1"}));
+}
+
 TEST(OptionRules, ExclusionsAndEnabling)
 {
     ReportOptions o;

@@ -149,6 +149,44 @@ TEST(GeoTable, IndexStaysInStepWithChanges)
     EXPECT_FALSE(t.NrExists(QStringLiteral("B")));
 }
 
+// In the order the report walk uses the table: the stored points of the raw file, the station
+// and backsight looked up, then points stored further on (DE records) joining while lookups go
+// on. Every name must lead to the first row stored under it, also when a later row has the
+// same name (which the index cannot tell from the right row by the name alone).
+TEST(GeoTable, ByNameIndexFollowsRowsAddedAfterLookups)
+{
+    TGeoTable t = MemoryTable();
+    t.AddPoint(QStringLiteral("100"), QStringLiteral("STN"), 1000, 1000, 100);
+    t.AddPoint(QStringLiteral("200"), QStringLiteral("BS"), 1100, 1000, 99.49);
+    ASSERT_TRUE(t.NrExists(QStringLiteral("100")));
+    ASSERT_TRUE(t.NrExists(QStringLiteral("200")));
+    t.AddPoint(QStringLiteral("200"), QStringLiteral("again"), 1200, 1000, 0);
+    t.AddPoint(QStringLiteral("300"), QStringLiteral("first"), 1300, 1000, 0);
+    t.AddPoint(QStringLiteral("300"), QStringLiteral("second"), 1400, 1000, 0);
+    t.AddPoint(QStringLiteral("400"), QStringLiteral("last"), 1500, 1000, 0);
+    ASSERT_EQ(t.Count(), 6);
+
+    struct Case {
+        const char* nr;
+        int index;
+        const char* code;
+        double x;
+    } cases[] = {
+        {"300", 4, "first", 1300}, {"200", 2, "BS", 1100}, {"100", 1, "STN", 1000}, {"400", 6, "last", 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nr);
+        t.Index = 0;
+        QString code;
+        double x = 0, y = 0, h = 0;
+        ASSERT_TRUE(t.GetCXYHbyNr(QString::fromLatin1(c.nr), code, x, y, h));
+        EXPECT_EQ(t.Index, c.index);
+        EXPECT_EQ(code, QString::fromLatin1(c.code));
+        EXPECT_EQ(x, c.x);
+    }
+    EXPECT_FALSE(t.NrExists(QStringLiteral("500")));
+}
+
 TEST(GeoTable, PositionsOutsideTheTableGiveNoPoint)
 {
     TGeoTable t = MemoryTable();

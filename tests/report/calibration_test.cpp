@@ -1,5 +1,6 @@
 #include "setup_helpers.h"
 
+#include "common/datetime.h"
 #include "report/body_state.h"
 #include "report/calibration.h"
 #include "report/report.h"
@@ -88,6 +89,27 @@ TEST(CalibrationReport, ObservationValuesComeFromThePointsOwnRecords)
                                        "0.030  0.040  "));
     EXPECT_EQ(lines[4], QStringLiteral("C            10:10:00 Fix    52.5000000  21.5000000  102.000  1   9   1.4  "
                                        "0.050  0.060  "));
+}
+
+// The read-back reaches the first line after the CT, where the point's EP stands. Its TM is
+// the controller's local time; the GQ below gives GPS time (no leap seconds applied: 18 s ahead
+// in 2018), so the row shows the EP's time only when that first line is read back last.
+TEST(CalibrationReport, ReadBackReachesTheFirstLineAfterTheCt)
+{
+    SetUtcBiasOverride(-120);   // Central European summer time
+    TZidUduReport report;
+    GeographicColumns(report);
+    const QStringList lines = GenerateLines(
+        report,
+        Lines({"CT,PN101,DM4,RH0.0123,RV-0.0046",
+               "EP,PN101,LA52.1530000000,LN21.0030000000,HT150.1234,RH0.010,RV0.015,GM4,DH0.8,DV1.2,TM12:15:30",
+               "GQ,PN101,PD1.6,SV18,NE10,WE2000,ES36948", "RP,PN101,N 5790000.000,E 7500000.000,EL110.500"}),
+        false);
+    ResetUtcBiasOverride();
+    // Week 2000 begins on 6 May 2018; 36948 s is 10:15:48, 12:15:48 in local time.
+    ExpectSameLines(lines, Lines({"Data: 06-05-2018", "", "Pomiar punktów dostosowania",
+                                  "Nr           Czas     Tryb   B           L           H        E   Sat PDOP Rms2D  Rms1D  ",
+                                  "101          12:15:30 Fix    52.2583333  21.0083333  150.123  10  18  1.6  0.010  0.015  "}));
 }
 
 TEST(CalibrationReport, DimensionAndResidualCells)

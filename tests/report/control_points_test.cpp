@@ -175,3 +175,37 @@ TEST_F(ControlPoints, GenerationEndsWithTheControlTable)
               expected.join(QLatin1Char('\n')).toStdString());
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
+
+// No catalogue attached, or one that has gone from the disk: the library is not even asked
+// for (so a machine without it gets no warning), and the stored points of the raw file are
+// still compared.
+TEST_F(ControlPoints, NoOrMissingCatalogueComparesStoredPointsWithoutWarning)
+{
+    QTemporaryDir noLibrary;
+    SetPointLibraryFolderOverride(noLibrary.path());
+    QStringList raw;
+    ASSERT_TRUE(ReadTextLines(Ctrl("control.rw5"), raw));
+    for (const QString& catalogue : {QString(), noLibrary.filePath(QStringLiteral("control_catalogue.txt"))}) {
+        SCOPED_TRACE(catalogue.toStdString());
+        prompts.messages.clear();
+        TZidUduReport r;
+        r.Options.CheckBoxCtrlPtsCoord = true;
+        r.PointsFilePath = catalogue;
+        PrepareGeneration(r, Ctrl("control.rw5"), raw, false);
+        const GenerationStatus status = r.GenerateReport();
+        EXPECT_TRUE(status.ok) << status.message.toStdString();
+        EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+        // Only the backsight has a stored partner; 1' finds no known point 1.
+        const QStringList expected = {
+            QString::fromUtf8("Wykaz współrzędnych płaskich i wysokości z pomiaru kontrolnego"),
+            QStringLiteral("Nr           x            y            h        odch.x odch.y o.poz. odch.h"),
+            QStringLiteral("200          1100.000     1000.000     99.490   ")
+                + QString::fromUtf8(" (współrzędne katalogowe)"),
+            QStringLiteral("200'         1100.004     1000.000     99.500    0.004  0.000  0.004  0.010 "),
+        };
+        ASSERT_GE(r.ReportSL.size(), expected.size());
+        EXPECT_EQ(r.ReportSL.mid(r.ReportSL.size() - expected.size()).join(QLatin1Char('\n')).toStdString(),
+                  expected.join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(r.StoredPointsTable.Count(), 2);
+    }
+}

@@ -277,6 +277,56 @@ TEST(LocalizationReport, AsksForTheLocFileWhenMissing)
     EXPECT_EQ(prompts.asked, 2);
 }
 
+// The file chosen for one raw file belongs to it: preparing the same raw file again keeps it
+// (no second question), preparing another raw file looks for that file's own ".loc".
+TEST(LocalizationReport, ChosenLocFileIsForgottenWithANewRawFile)
+{
+    QTemporaryDir first, second;
+    ASSERT_TRUE(first.isValid() && second.isValid());
+    const QStringList rawLines = {QStringLiteral("GP,PN1")};
+    const QStringList sys = {QStringLiteral("h"), sysLine(0, 0, 10, 100, 200, 12, "Y", "Y", QStringLiteral("A")),
+                             sysLine(10, 0, 10, 110, 200, 12, "Y", "Y", QStringLiteral("B"))};
+    const QString rawA = first.filePath(QStringLiteral("a.raw"));
+    const QString rawB = second.filePath(QStringLiteral("b.raw"));
+    ASSERT_TRUE(WriteTextLines(first.filePath(QStringLiteral("a.sys")), sys, TextEncoding::Utf8));
+    ASSERT_TRUE(WriteTextLines(second.filePath(QStringLiteral("b.sys")), sys, TextEncoding::Utf8));
+    // b.raw's own localization: two points elsewhere than those of site.loc.
+    const QString bLocPath = second.filePath(QStringLiteral("b.loc"));
+    ASSERT_TRUE(QFile::copy(locPath("other.loc"), bLocPath));
+
+    CountingPrompts prompts;
+    PromptsGuard guard(&prompts);
+    TZidUduReport report;
+    report.Options.RadioButtonCoGeo = true;
+    report.Options.RadioButtonCoCarD = false;
+    auto rowA = [&] {
+        for (const QString& line : std::as_const(report.ReportSL))
+            if (line.startsWith(QLatin1String("A ")))
+                return line;
+        return QString();
+    };
+
+    // a.raw has no ".inf" and no "a.loc": the user picks site.loc.
+    prompts.answer = locPath("site.loc");
+    PrepareGeneration(report, rawA, rawLines, false);
+    ASSERT_TRUE(report.GenerateReport().ok);
+    EXPECT_EQ(prompts.asked, 1);
+    EXPECT_TRUE(rowA().startsWith(QLatin1String("A            3D   52.2000000  21.0000000  160.850"))) << rowA().toStdString();
+
+    PrepareGeneration(report, rawA, rawLines, false);
+    ASSERT_TRUE(report.GenerateReport().ok);
+    EXPECT_EQ(prompts.asked, 1);
+    EXPECT_EQ(report.locfp, locPath("site.loc"));
+
+    // b.raw: its own b.loc, found beside it without a question.
+    prompts.answer.clear();
+    PrepareGeneration(report, rawB, rawLines, false);
+    ASSERT_TRUE(report.GenerateReport().ok);
+    EXPECT_EQ(prompts.asked, 1);
+    EXPECT_EQ(report.locfp, bLocPath);
+    EXPECT_TRUE(rowA().startsWith(QLatin1String("A            3D   50.1000000  19.9000000  250.000"))) << rowA().toStdString();
+}
+
 // The command line answers the file question with --loc, and cancels it without.
 TEST(LocalizationReport, CommandLineLocOption)
 {
