@@ -8,6 +8,8 @@
 
 #include "geodesy/coordinate_systems.h"
 
+#include <stdexcept>
+
 namespace trelvio {
 
 struct GridPoint {
@@ -32,7 +34,10 @@ struct GeodeticPoint {
     long double height = 0;
 };
 
-// Pure forms.
+// Pure forms. The transverse Mercator covers the hemisphere around its central meridian
+// (|longitude - central meridian| < 90 degrees, latitudes to the poles), a stereographic system
+// the hemisphere around its centre; a point outside, or input that is not finite, gives NaN
+// coordinates rather than a point folded back into the domain.
 GeoPoint GridToGeographic(const SystemParameters& system, GridPoint grid);
 GridPoint GeographicToGrid(const SystemParameters& system, GeoPoint geo);
 CartesianPoint GeodeticToCartesian(const SystemParameters& system, GeodeticPoint point);
@@ -49,17 +54,26 @@ CartesianPoint ShiftDatum(CartesianPoint p, std::int32_t fromKind, std::int32_t 
 
 // Slot forms: source grid -> source ellipsoid, target ellipsoid -> target grid,
 // geodetic on the source ellipsoid -> cartesian, cartesian -> geodetic on the target ellipsoid.
-void GridToGeographic(double x, double y, double& latitude, double& longitude);
-void GeographicToGrid(double latitude, double longitude, double& x, double& y);
+// The two projections return false (and NaN) for a point outside the projection's domain.
+bool GridToGeographic(double x, double y, double& latitude, double& longitude);
+bool GeographicToGrid(double latitude, double longitude, double& x, double& y);
 void GeodeticToCartesian(double latitude, double longitude, double h, double& X, double& Y,
                          double& Z);
 void CartesianToGeodetic(double X, double Y, double Z, double& latitude, double& longitude,
                          double& h);
 
+// A point with no finite result in a conversion: outside the projection's domain, or not a
+// number to begin with.
+class ProjectionDomainError : public std::domain_error {
+public:
+    using std::domain_error::domain_error;
+};
+
 // Source grid to target grid, with the datum shift and, where a slot asks for it, the 1965
 // correction. Leaves the target-datum latitude and longitude in Geodesy().LastLatitude and
-// LastLongitude. Always returns true; throws std::invalid_argument when a slot asks for the
-// 1965 correction but its name carries no zone digit 1..5 in the sixth character.
+// LastLongitude. Returns true; throws ProjectionDomainError when the point has no finite
+// result in the source or the target system, and std::invalid_argument when a slot asks for
+// the 1965 correction but its name carries no zone digit 1..5 in the sixth character.
 bool TransformCoordinates(double& x, double& y);
 
 } // namespace trelvio

@@ -219,7 +219,7 @@ TEST_F(Poly1965, TransformAppliesTheCorrectionOfEachSlot)
     EXPECT_GT(std::hypot(xc - xt, yc - yt), 0.01);
 
     // A name that asks for the correction but has no zone digit in its sixth character.
-    ASSERT_TRUE(SelectTargetSystem("UTM 1965", true));
+    ASSERT_TRUE(SelectTargetSystem("1965 UTM zone 34N", true));
     double xe = 600000, ye = 300000;
     EXPECT_THROW(TransformCoordinates(xe, ye), std::invalid_argument);
 }

@@ -117,6 +117,8 @@ TEST(TransformCli, UsageErrors)
         {{"--from", "1992", "--to"}, "--to needs"},
         {{"--from", "1992", "--to", "Mars"}, "unknown coordinate system \"Mars\""},
         {{"--from", "1965/3 ETRF89", "--to", "1992"}, "unknown coordinate system"},
+        {{"--from", "UTM 34", "--to", "1992"}, "unknown coordinate system \"UTM 34\""},
+        {{"--from", "1992", "--to", "ETRS89 / UTM zone 34"}, "unknown coordinate system"},
         {{"--from", "1992", "--to", "2000/7", "500000"}, "give both X and Y"},
         {{"--from", "1992", "--to", "2000/7", "1", "2", "3"}, "give both X and Y"},
         {{"--from", "1992", "--to", "2000/7", "5e5", "north"}, "unexpected argument"},
