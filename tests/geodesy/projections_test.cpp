@@ -17,8 +17,10 @@ using namespace trelvio;
 
 namespace {
 
-constexpr double kGridTolerance = 1e-4;      // metres
-constexpr double kDegreeTolerance = 1e-9;    // degrees
+// 1e-5 m, and its equivalent in degrees (1e-10 degree is 11 micrometres of latitude): the
+// 1992, 2000 and UTM projections agree with cs2cs to about 1.3e-6 m and 2e-11 degree.
+constexpr double kGridTolerance = 1e-5;      // metres
+constexpr double kDegreeTolerance = 1e-10;   // degrees
 
 SystemParameters System(const QString& name)
 {
@@ -162,6 +164,83 @@ TEST(Projection, CentralMeridianIsExact)
         const GeoPoint g = GridToGeographic(s, GridPoint{s.FalseNorthing + 700000, s.FalseEasting});
         EXPECT_EQ(g.longitude, s.CentralMeridian) << name;
         EXPECT_EQ(GeographicToGrid(s, g).y, s.FalseEasting) << name;
+    }
+}
+
+// The transverse Mercator covers the hemisphere around its central meridian and a stereographic
+// system the hemisphere around its centre. Beyond them the formulas used to fold the point back
+// inside (a point 120 degrees east came out as a point in the southern hemisphere); now there is
+// no result at all, while points just inside keep their side of the meridian.
+TEST(Projection, PointsOutsideTheDomainHaveNoResult)
+{
+    const SystemParameters tm = System("1992");
+    const SystemParameters stereo = System("1965/1");
+    const long double quarter = 10001965.7293L;  // GRS80 meridian quadrant, metres
+    struct Case {
+        const char* what;
+        const SystemParameters& system;
+        bool geographic;  // the input is latitude, longitude; otherwise northing, easting
+        long double a, b;
+    };
+    const Case outside[] = {
+        {"95 degrees east of the meridian", tm, true, 52, 19 + 95},
+        {"120 degrees west", tm, true, 52, 19 - 120},
+        {"latitude past the pole", tm, true, 91, 19},
+        {"not a number", tm, true, NAN, 19},
+        {"northing past the pole", tm, false, -5300000 + 1.1L * quarter * 0.9993L, 500000},
+        {"southern hemisphere of the stereographic centre", stereo, true, -50, 21},
+        {"beyond twice the sphere radius", stereo, false, 5467000 + 1.3e7L, 4637000},
+        {"infinite easting", tm, false, 500000, INFINITY},
+    };
+    for (const Case& c : outside) {
+        if (c.geographic) {
+            const GridPoint p = GeographicToGrid(c.system, GeoPoint{c.a, c.b});
+            EXPECT_TRUE(std::isnan(double(p.x)) && std::isnan(double(p.y))) << c.what;
+        } else {
+            const GeoPoint g = GridToGeographic(c.system, GridPoint{c.a, c.b});
+            EXPECT_TRUE(std::isnan(double(g.latitude)) && std::isnan(double(g.longitude)))
+                << c.what;
+        }
+    }
+    // Just inside: far east stays east, and the inverse brings it back to its own side.
+    const GridPoint east = GeographicToGrid(tm, GeoPoint{52, 19 + 85});
+    ASSERT_TRUE(std::isfinite(double(east.x)) && std::isfinite(double(east.y)));
+    EXPECT_GT(double(east.x), 0);
+    const GeoPoint back = GridToGeographic(tm, east);
+    EXPECT_GT(double(back.longitude), 19 + 80);
+    EXPECT_GT(double(back.latitude), 45);
+    // A longitude given a turn later is the same meridian.
+    const GridPoint turned = GeographicToGrid(tm, GeoPoint{52, 19 + 10 + 360});
+    const GridPoint plain = GeographicToGrid(tm, GeoPoint{52, 19 + 10});
+    EXPECT_NEAR(double(turned.x), double(plain.x), 1e-6);
+    EXPECT_NEAR(double(turned.y), double(plain.y), 1e-6);
+    // The pole is inside: it lies on the central meridian at the scaled quadrant.
+    const GridPoint pole = GeographicToGrid(tm, GeoPoint{90, 40});
+    EXPECT_NEAR(double(pole.x), double(-5300000 + quarter * 0.9993L), 1e-3);
+    EXPECT_NEAR(double(pole.y), 500000, 1e-6);
+}
+
+// The slot forms say whether there is a result; TransformCoordinates raises a domain error
+// naming the system.
+TEST_F(GeodesyTest, SlotConversionsReportPointsOutsideTheDomain)
+{
+    ASSERT_TRUE(SelectSourceSystem("1992", false));
+    ASSERT_TRUE(SelectTargetSystem("2000/5", false));
+    double lat = 0, lon = 0, x = 0, y = 0;
+    EXPECT_TRUE(GridToGeographic(500000, 500000, lat, lon));
+    EXPECT_FALSE(GridToGeographic(500000, NAN, lat, lon));
+    EXPECT_TRUE(GeographicToGrid(52, 20, x, y));
+    EXPECT_FALSE(GeographicToGrid(52, 15 + 100, x, y));
+    // Inside the 2000/8 hemisphere (85 degrees east of 24) but 94 degrees from 15.
+    ASSERT_TRUE(SelectSourceSystem("2000/8", false));
+    const GridPoint far = GeographicToGrid(System("2000/8"), GeoPoint{52, 24 + 85});
+    double tx = double(far.x), ty = double(far.y);
+    try {
+        TransformCoordinates(tx, ty);
+        ADD_FAILURE() << "no error for " << tx << " " << ty;
+    } catch (const ProjectionDomainError& e) {
+        EXPECT_NE(std::string(e.what()).find("target system \"2000/5\""), std::string::npos)
+            << e.what();
     }
 }
 

@@ -141,14 +141,29 @@ TEST(TransformCli, UnreadableLinesAreNamedAndTheRestConverted)
                             "\n"
                             "abc 650000\n"
                             "500000;650000\n"
-                            "500000 650000 12\n");
+                            "500000 650000 12\n"
+                            "1e300 -1e300\n"
+                            "500000 90000000\n"
+                            "500000 650000\n");
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_EQ(r.out.count('\n'), 2);
-    EXPECT_TRUE(r.err.contains("line 2:")) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("line 4:")) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("line 6:")) << r.err.toStdString();
-    EXPECT_FALSE(r.err.contains("line 3:"));
-    EXPECT_FALSE(r.err.contains("line 5:"));
+    EXPECT_EQ(r.out.count('\n'), 3);
+    EXPECT_FALSE(r.out.contains("nan", Qt::CaseInsensitive)) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("inf", Qt::CaseInsensitive)) << r.out.toStdString();
+    for (int line : {2, 4, 6, 7, 8})
+        EXPECT_TRUE(r.err.contains(QStringLiteral("line %1:").arg(line))) << r.err.toStdString();
+    for (int line : {1, 3, 5, 9})
+        EXPECT_FALSE(r.err.contains(QStringLiteral("line %1:").arg(line))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("line 8: the point is outside the domain of the source system "
+                               "\"1992\"")) << r.err.toStdString();
+}
+
+// A pair given as arguments whose result is not finite: named, exit 3, nothing printed.
+TEST(TransformCli, PairWithoutAFiniteResultIsRefused)
+{
+    const CliRun r = Transform({"--from", "2000/7", "--to", "1992", "5800000", "1e200"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("outside the domain")) << r.err.toStdString();
 }
 
 TEST(TransformCli, CorrectionFlagReachesThe1965Slot)
