@@ -247,41 +247,52 @@ GeodeticPoint CartesianToGeodetic(const SystemParameters& s, CartesianPoint poin
     return {phi * 180 / kPi, std::atan2(point.Y, point.X) * 180 / kPi, h};
 }
 
+namespace {
+
+// Row r of M times v, accumulated in the published order of the terms.
+long double Row(const Matrix3& m, int r, long double x, long double y, long double z)
+{
+    return m[r][0] * x + m[r][1] * y + m[r][2] * z;
+}
+
+CartesianPoint Apply(const CentredSimilarity& s, CartesianPoint p)
+{
+    const long double dX = p.X - s.Centre.X;
+    const long double dY = p.Y - s.Centre.Y;
+    const long double dZ = p.Z - s.Centre.Z;
+    return {p.X + s.Translation.X + Row(s.Matrix, 0, dX, dY, dZ),
+            p.Y + s.Translation.Y + Row(s.Matrix, 1, dX, dY, dZ),
+            p.Z + s.Translation.Z + Row(s.Matrix, 2, dX, dY, dZ)};
+}
+
+} // namespace
+
 CartesianPoint ShiftEtrf89ToEtrf2000(CartesianPoint p)
 {
-    const long double dX = p.X - 3696570.6591L;
-    const long double dY = p.Y - 1297521.5905L;
-    const long double dZ = p.Z - 5011111.1273L;
-    return {p.X - 0.0322L - 5.102e-8L * dX - 7.46e-9L * dY + 4.804e-8L * dZ,
-            p.Y - 0.0347L + 7.46e-9L * dX - 5.102e-8L * dY + 6.152e-8L * dZ,
-            p.Z - 0.0507L - 4.804e-8L * dX - 6.152e-8L * dY - 5.102e-8L * dZ};
+    return Apply(kEtrf89ToEtrf2000, p);
 }
 
 CartesianPoint ShiftEtrf2000ToEtrf89(CartesianPoint p)
 {
-    const long double dX = p.X - 3696570.6268L;
-    const long double dY = p.Y - 1297521.5559L;
-    const long double dZ = p.Z - 5011111.0767L;
-    return {p.X + 0.0322L + 5.102e-8L * dX + 7.46e-9L * dY - 4.804e-8L * dZ,
-            p.Y + 0.0347L - 7.46e-9L * dX + 5.102e-8L * dY - 6.152e-8L * dZ,
-            p.Z + 0.0507L + 4.804e-8L * dX + 6.152e-8L * dY + 5.102e-8L * dZ};
+    return Apply(kEtrf2000ToEtrf89, p);
 }
 
 CartesianPoint Shift1942ToEtrf2000(CartesianPoint p)
 {
-    const long double X1 = p.X + 33.4297L;
-    const long double Y1 = p.Y - 146.5746L;
-    const long double Z1 = p.Z - 76.2865L;
-    return {X1 - 8.4078048e-7L * X1 - 4.08959962e-6L * Y1 - 2.5614575e-7L * Z1,
-            Y1 + 4.08960007e-6L * X1 - 8.4078196e-7L * Y1 + 1.73888389e-6L * Z1,
-            Z1 + 2.5613864e-7L * X1 - 1.73888494e-6L * Y1 - 8.4077363e-7L * Z1};
+    const OrderedHelmert& h = k1942ToEtrf2000;
+    const long double X1 = p.X + h.Translation.X;
+    const long double Y1 = p.Y + h.Translation.Y;
+    const long double Z1 = p.Z + h.Translation.Z;
+    return {X1 + Row(h.Matrix, 0, X1, Y1, Z1), Y1 + Row(h.Matrix, 1, X1, Y1, Z1),
+            Z1 + Row(h.Matrix, 2, X1, Y1, Z1)};
 }
 
 CartesianPoint ShiftEtrf2000To1942(CartesianPoint p)
 {
-    return {p.X + 8.407644e-7L * p.X + 4.08960694e-6L * p.Y + 2.5613907e-7L * p.Z - 33.4297L,
-            p.Y - 4.0896065e-6L * p.X + 8.4076292e-7L * p.Y - 1.73888787e-6L * p.Z + 146.5746L,
-            p.Z - 2.5614618e-7L * p.X + 1.73888682e-6L * p.Y + 8.4077125e-7L * p.Z + 76.2865L};
+    const OrderedHelmert& h = kEtrf2000To1942;
+    return {p.X + Row(h.Matrix, 0, p.X, p.Y, p.Z) + h.Translation.X,
+            p.Y + Row(h.Matrix, 1, p.X, p.Y, p.Z) + h.Translation.Y,
+            p.Z + Row(h.Matrix, 2, p.X, p.Y, p.Z) + h.Translation.Z};
 }
 
 CartesianPoint ShiftDatum(CartesianPoint p, std::int32_t fromKind, std::int32_t toKind)
