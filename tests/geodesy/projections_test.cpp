@@ -93,6 +93,61 @@ TEST(ProjReference, AgreesWithCs2csBothWays)
     RecordProperty("worst_degrees", QString::number(worstDegrees, 'g', 3).toStdString());
 }
 
+// tests/data/geodesy/krasowski_reference.txt: the Krasowski systems against cs2cs and cct (see
+// make_krasowski_reference.sh), errors in metres on the ground (inverse rows: the latitude and
+// longitude error times the radii of curvature). Tolerances, with the worst case measured on
+// the table:
+//  - 1942 zones and "1965/5", both ways: the same transverse Mercator as EPSG's; 1e-5 m
+//    (worst 5.0e-6 m).
+//  - stereographic systems forward ("fwd"): the program's own definition replayed in a PROJ
+//    pipeline; 1e-5 m (worst 5.1e-6 m).
+//  - stereographic systems inverse ("inv"): the program keeps the published truncated series
+//    (northing to the third order), a few millimetres 200 km from the centre; 5 mm (worst
+//    3.5 mm).
+//  - stereographic systems against EPSG's double stereographic ("epsg"): the two definitions
+//    differ by design; 6 mm (worst 5.0 mm).
+TEST(ProjReference, KrasowskiSystemsAgreeWithCs2cs)
+{
+    QFile file(QStringLiteral(TRELVIO_TEST_DATA "/geodesy/krasowski_reference.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream in(&file);
+    std::map<QString, double> worst;  // by kind and family
+    std::map<QString, int> checked;
+    constexpr long double kRadius = 6378245.0L * M_PI / 180;  // metres per degree, near enough
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QStringList f = line.split(' ', Qt::SkipEmptyParts);
+        ASSERT_EQ(f.size(), 6) << line.toStdString();
+        const SystemParameters system = System(f[1]);
+        const GeoPoint geo{f[2].toDouble(), f[3].toDouble()};
+        const GridPoint grid{f[4].toDouble(), f[5].toDouble()};
+        double error = 0;
+        if (f[0] == "inv") {
+            const GeoPoint g = GridToGeographic(system, grid);
+            error = double(std::hypot((g.latitude - geo.latitude) * kRadius,
+                                      (g.longitude - geo.longitude) * kRadius
+                                          * std::cos(geo.latitude * M_PI / 180)));
+        } else {
+            ASSERT_TRUE(f[0] == "fwd" || f[0] == "epsg") << line.toStdString();
+            const GridPoint p = GeographicToGrid(system, geo);
+            error = double(std::hypot(p.x - grid.x, p.y - grid.y));
+        }
+        const bool stereo = system.Stereographic;
+        const double tolerance = !stereo || f[0] == "fwd" ? 1e-5 : f[0] == "inv" ? 5e-3 : 6e-3;
+        EXPECT_LT(error, tolerance) << line.toStdString();
+        const QString family = f[0] + (stereo ? " stereographic" : " transverse Mercator");
+        worst[family] = std::max(worst[family], error);
+        ++checked[f[1]];
+    }
+    EXPECT_EQ(checked.size(), 12u);
+    for (const auto& [name, count] : checked)
+        EXPECT_GE(count, 50) << name.toStdString();
+    for (const auto& [family, error] : worst)
+        RecordProperty(family.toStdString(), QString::number(error, 'g', 2).toStdString());
+}
+
 // Grid -> geographic -> grid in every system, near the middle of its area and ~100 km off it.
 TEST(Projection, RoundTripsInEverySystem)
 {
