@@ -69,7 +69,15 @@ void ExpectResultLine(const QString& line, const Row& row)
     EXPECT_TRUE(format.match(line).hasMatch()) << line.toStdString();
     const QStringList f = line.split(' ');
     ASSERT_EQ(f.size(), 4);
-    const double tolerance[4] = {1e-4, 1e-4, 1e-9, 1e-9};
+    // The output's last decimal, 1e-4 m and 1e-9 degree, holds for the GRS80 systems and across
+    // the 1942 datum (worst there 6e-5 m, 6e-10 degree: the published matrices are
+    // antisymmetric only to 1e-12). From a stereographic source the published truncated
+    // inverse series adds up to 2.1 mm (1.9e-8 degree) 150 km from the centre: 3 mm, 3e-8.
+    const bool stereographic = (row.from.startsWith("1965/") && row.from != "1965/5")
+                               || row.from == "GUGiK-80";
+    const double metres = stereographic ? 3e-3 : 1e-4;
+    const double degrees = stereographic ? 3e-8 : 1e-9;
+    const double tolerance[4] = {metres, metres, degrees, degrees};
     for (int k = 0; k < 4; ++k)
         EXPECT_NEAR(f[k].toDouble(), row.expected[k], tolerance[k])
             << row.from.toStdString() << " -> " << row.to.toStdString() << " "
@@ -84,7 +92,7 @@ TEST(TransformCli, AgreesWithCs2csFromArgumentsAndFromStandardInput)
     std::map<std::pair<QString, QString>, std::vector<Row>> groups;
     for (const Row& row : ReferenceRows())
         groups[{row.from, row.to}].push_back(row);
-    ASSERT_EQ(groups.size(), 4u);
+    ASSERT_EQ(groups.size(), 8u);
     for (const auto& [systems, rows] : groups) {
         const QStringList names{"--from", systems.first, "--to", systems.second};
         const CliRun single = Transform(names + QStringList{rows[0].x, rows[0].y});

@@ -21,6 +21,8 @@
 set -eu
 echo "# Reference values of the projections on the Krasowski ellipsoid, from $(cs2cs 2>&1 | head -n 1 | sed 's/^Rel\. /PROJ /')."
 echo "# Produced by make_krasowski_reference.sh in this folder (cs2cs and cct, see there)."
+echo "# Measured worst case of the program against these rows: fwd 5.1e-6 m, inv 5.0e-6 m (1942 and"
+echo "# \"1965/5\") and 3.5 mm (stereographic: the published truncated inverse series), epsg 5.0 mm."
 echo "# Columns: kind system latitude longitude northing easting"
 echo "#   fwd, epsg: latitude and longitude are the input, northing and easting -d 6 output"
 echo "#   inv: northing and easting are the input, latitude and longitude -d 12 output"
