@@ -353,6 +353,8 @@ bool TransformCoordinates(double& x, double& y)
     const CoordinateSystemSlot& source = state.Source;
     const CoordinateSystemSlot& target = state.Target;
     GridPoint grid{x, y};
+    if (source.Apply1965Correction || target.Apply1965Correction)
+        Warn1965TableOnce();
     if (source.Apply1965Correction)
         grid = Apply1965Polynomial(grid, Zone1965FromName(source.SystemName), 2);
     GeoPoint geo = GridToGeographic(source.Parameters, grid);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -18,9 +21,15 @@ struct CliRun {
     QString err;
 };
 
-CliRun Transform(const QStringList& args, const QByteArray& input = {})
+CliRun Transform(const QStringList& args, const QByteArray& input = {},
+                 const QString& dataHome = {})
 {
     QProcess p;
+    if (!dataHome.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        p.setProcessEnvironment(env);
+    }
     p.start(QStringLiteral(TRELVIO_CLI_PATH), QStringList{"transform"} + args);
     EXPECT_TRUE(p.waitForStarted());
     p.write(input);
@@ -174,6 +183,8 @@ TEST(TransformCli, PairWithoutAFiniteResultIsRefused)
     EXPECT_TRUE(r.err.contains("outside the domain")) << r.err.toStdString();
 }
 
+// The shipped coefficient table holds only the leading terms: one warning, however many lines.
+// A complete table in the user's catalogue folder is used silently.
 TEST(TransformCli, CorrectionFlagReachesThe1965Slot)
 {
     const QStringList args{"--from", "1992", "--to", "1965/1", "250000", "700000"};
@@ -181,7 +192,10 @@ TEST(TransformCli, CorrectionFlagReachesThe1965Slot)
     const CliRun corrected = Transform(args + QStringList{"--correction-1965"});
     ASSERT_EQ(plain.exitCode, 0);
     ASSERT_EQ(corrected.exitCode, 0) << corrected.err.toStdString();
-    EXPECT_TRUE(corrected.err.isEmpty()) << corrected.err.toStdString();
+    EXPECT_TRUE(plain.err.isEmpty()) << plain.err.toStdString();
+    EXPECT_EQ(corrected.err.count('\n'), 1) << corrected.err.toStdString();
+    EXPECT_TRUE(corrected.err.contains("warning: the 1965 correction table holds only the leading "
+                                       "coefficients")) << corrected.err.toStdString();
     const QStringList p = plain.out.split(' ');
     const QStringList c = corrected.out.split(' ');
     ASSERT_EQ(p.size(), 4);
@@ -190,4 +204,24 @@ TEST(TransformCli, CorrectionFlagReachesThe1965Slot)
     EXPECT_GT(shift, 0.01);
     EXPECT_LT(shift, 1.0);
     EXPECT_EQ(p[2], c[2]);  // the geographic position is the same
+
+    const CliRun batch = Transform({"--from", "1965/1", "--to", "1992", "--correction-1965"},
+                                   "5467000 4637000\n5500000 4600000\n5400000 4700000\n");
+    EXPECT_EQ(batch.exitCode, 0);
+    EXPECT_EQ(batch.out.count('\n'), 3);
+    EXPECT_EQ(batch.err.count("warning"), 1) << batch.err.toStdString();
+
+    QTemporaryDir home;
+    const QString folder = home.filePath("Mirvane/Common/Transf");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile::copy(QStringLiteral(TRELVIO_TEST_DATA "/../../data/proj.txt"), folder + "/proj.txt");
+    QFile table(folder + "/poly1965.txt");
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    for (int d = 1; d <= 2; ++d)
+        for (int z = 1; z <= 5; ++z)
+            table.write(QStringLiteral("%1 %2 A 1 1 1e-3\n").arg(d).arg(z).toUtf8());
+    table.close();
+    const CliRun complete = Transform(args + QStringList{"--correction-1965"}, {}, home.path());
+    EXPECT_EQ(complete.exitCode, 0);
+    EXPECT_TRUE(complete.err.isEmpty()) << complete.err.toStdString();
 }
