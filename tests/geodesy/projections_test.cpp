@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 using namespace trelvio;
 
@@ -38,6 +39,21 @@ const std::map<int, QString>& SystemsByEpsg()
     return systems;
 }
 
+// The rows of a reference table in tests/data/geodesy, split at blanks; comments left out.
+std::vector<QStringList> TableRows(const QString& name)
+{
+    std::vector<QStringList> rows;
+    QFile file(QStringLiteral(TRELVIO_TEST_DATA "/geodesy/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << name.toStdString();
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (!line.isEmpty() && !line.startsWith('#'))
+            rows.push_back(line.split(' ', Qt::SkipEmptyParts));
+    }
+    return rows;
+}
+
 class GeodesyTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetGeodesy(); }
@@ -50,17 +66,11 @@ protected:
 // directions, for 1992, the four 2000 zones and UTM 33N..35N.
 TEST(ProjReference, AgreesWithCs2csBothWays)
 {
-    QFile file(QStringLiteral(TRELVIO_TEST_DATA "/geodesy/proj_reference.txt"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    QTextStream in(&file);
     std::map<int, int> checked;
     double worstGrid = 0;
     double worstDegrees = 0;
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        const QStringList f = line.split(' ', Qt::SkipEmptyParts);
+    for (const QStringList& f : TableRows("proj_reference.txt")) {
+        const QString line = f.join(' ');
         ASSERT_EQ(f.size(), 6) << line.toStdString();
         const int epsg = f[1].toInt();
         ASSERT_TRUE(SystemsByEpsg().count(epsg)) << line.toStdString();
@@ -108,17 +118,11 @@ TEST(ProjReference, AgreesWithCs2csBothWays)
 //    differ by design; 6 mm (worst 5.0 mm).
 TEST(ProjReference, KrasowskiSystemsAgreeWithCs2cs)
 {
-    QFile file(QStringLiteral(TRELVIO_TEST_DATA "/geodesy/krasowski_reference.txt"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    QTextStream in(&file);
     std::map<QString, double> worst;  // by kind and family
     std::map<QString, int> checked;
     constexpr long double kRadius = 6378245.0L * M_PI / 180;  // metres per degree, near enough
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        const QStringList f = line.split(' ', Qt::SkipEmptyParts);
+    for (const QStringList& f : TableRows("krasowski_reference.txt")) {
+        const QString line = f.join(' ');
         ASSERT_EQ(f.size(), 6) << line.toStdString();
         const SystemParameters system = System(f[1]);
         const GeoPoint geo{f[2].toDouble(), f[3].toDouble()};
