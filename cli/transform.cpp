@@ -188,9 +188,10 @@ int RunTransform(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     const GeodesyState& state = Geodesy();
     if (state.Source.Apply1965Correction || state.Target.Apply1965Correction) {
-        Current1965Table();
-        if (!state.Poly1965Warning.isEmpty())
-            err << "trelvio-cli: transform: warning: " << state.Poly1965Warning << '\n';
+        Set1965WarningHook([&err](const QString& text) {
+            err << "trelvio-cli: transform: warning: " << text << '\n';
+        });
+        Warn1965TableOnce();  // before any line, and once for all of them
     }
     bool ok = true;
     if (options->coordinates.size() == 2) {

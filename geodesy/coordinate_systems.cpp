@@ -92,17 +92,45 @@ const ProjectionRule* FindRule(const ProjectionRule (&rules)[N], const QString& 
     return nullptr;
 }
 
-void ApplyUtmRule(QString name, SystemParameters& params)
+// The zone of a UTM name: the one- or two-digit number 1..60 right before a final "N" or "S"
+// ("WGS 84 / UTM zone 34N", "ETRS89 / UTM zone 34N"); 0 when the name carries none, which makes
+// the name unknown. Reading the whole remainder as a number instead would take "ETRS89 / UTM
+// zone 34N" for zone 8.9e35 and "UTM 34" for a southern zone.
+struct UtmZone {
+    int number = 0;
+    bool south = false;
+};
+
+UtmZone ReadUtmZone(const QString& name)
 {
-    ReplaceAll(name, QStringLiteral("WGS 84 / UTM zone "), QString());
-    const long double zone = ParseFloat(name);  // drops the hemisphere letter
-    params.CentralMeridian = 6 * zone - 183;
+    const qsizetype n = name.size();
+    if (n < 2 || (name.back() != QLatin1Char('N') && name.back() != QLatin1Char('S')))
+        return {};
+    qsizetype first = n - 1;
+    while (first > 0 && name.at(first - 1).isDigit() && name.at(first - 1).unicode() < 128)
+        --first;
+    const qsizetype digits = n - 1 - first;
+    if (digits < 1 || digits > 2)
+        return {};
+    const int zone = name.mid(first, digits).toInt();
+    if (zone < 1 || zone > 60)
+        return {};
+    return {zone, name.back() == QLatin1Char('S')};
+}
+
+bool ApplyUtmRule(const QString& name, SystemParameters& params)
+{
+    const UtmZone zone = ReadUtmZone(name);
+    if (zone.number == 0)
+        return false;
+    params.CentralMeridian = 6 * zone.number - 183;
     params.ScaleFactor = 0.9996L;
-    if (!name.contains(QLatin1Char('N')))
-        params.FalseNorthing = 10000000.0L;  // southern hemisphere
+    if (zone.south)
+        params.FalseNorthing = 10000000.0L;
     params.FalseEasting = 500000.0L;
     params.Stereographic = false;
     params.DatumKind = DatumEtrf2000;
+    return true;
 }
 
 void ApplyEllipsoid(SystemParameters& params)
@@ -122,10 +150,8 @@ bool FillProjection(const QString& name, SystemParameters& params)
         ApplyRule(*rule, params);
         return true;
     }
-    if (name.contains(QLatin1String("UTM"))) {
-        ApplyUtmRule(name, params);
-        return true;
-    }
+    if (name.contains(QLatin1String("UTM")))
+        return ApplyUtmRule(name, params);
     if (name == QLatin1String(kZone1965_5.name)) {
         ApplyRule(kZone1965_5, params);
         return true;

@@ -92,6 +92,7 @@ struct GeodesyState {
     // 1965 coefficient table, read once from the catalogue folder on first use.
     std::shared_ptr<const Poly1965Table> Poly1965;
     QString Poly1965Warning;       // why the built-in coefficients are used, when they are
+    bool Poly1965Warned = false;   // the incomplete-table warning was given
 };
 
 // The state conversions read and write: the one a GeodesyScope installed on this thread, else

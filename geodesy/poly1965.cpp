@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/numbers.h"
+#include "common/prompts.h"
 #include "common/text.h"
 
 #include <QStringList>
@@ -143,13 +144,76 @@ const Poly1965Table& Current1965Table()
         }
         if (!error.isEmpty()) {
             *table = Published1965Table();
-            state.Poly1965Warning =
-                QStringLiteral("1965 correction uses the published leading coefficients only (%1)")
-                    .arg(error);
+            state.Poly1965Warning = error;
         }
         state.Poly1965 = std::move(table);
     }
     return *state.Poly1965;
+}
+
+bool Is1965TableComplete(const Poly1965Table& table)
+{
+    for (int d = 1; d <= 2; ++d) {
+        for (int z = 1; z <= 5; ++z) {
+            const Poly1965Coefficients& set = table.at(d, z);
+            const int degree = kPoly1965Parameters[d - 1][z - 1].degree;
+            bool higher = false;
+            for (int i = 0; i <= degree && !higher; ++i)
+                for (int j = i == 0 ? 2 : i == 1 ? 1 : 0; j <= degree - i && !higher; ++j)
+                    higher = set.A[i][j] != 0 || set.B[i][j] != 0;
+            if (!higher)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Current1965TableComplete()
+{
+    return Is1965TableComplete(Current1965Table());
+}
+
+QString Current1965TableWarning()
+{
+    if (Current1965TableComplete())
+        return {};
+    QString text = QStringLiteral(
+        "the 1965 correction table holds only the leading coefficients, so results are "
+        "decimetres from 1965 coordinates in use");
+    const QString& reason = Geodesy().Poly1965Warning;
+    if (!reason.isEmpty())
+        text += QStringLiteral(" (%1)").arg(reason);
+    return text;
+}
+
+namespace {
+
+Warning1965Hook& WarningHook()
+{
+    static Warning1965Hook hook;
+    return hook;
+}
+
+} // namespace
+
+void Set1965WarningHook(Warning1965Hook hook)
+{
+    WarningHook() = std::move(hook);
+}
+
+void Warn1965TableOnce()
+{
+    GeodesyState& state = Geodesy();
+    if (state.Poly1965Warned)
+        return;
+    state.Poly1965Warned = true;
+    const QString text = Current1965TableWarning();
+    if (text.isEmpty())
+        return;
+    if (WarningHook())
+        WarningHook()(text);
+    else
+        Prompts().showMessage(text);
 }
 
 GridPoint Apply1965Polynomial(const Poly1965Table& table, GridPoint p, int zone, int direction)

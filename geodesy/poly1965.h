@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace trelvio {
 
@@ -70,6 +71,23 @@ bool Load1965Table(const QString& path, Poly1965Table& table, QString& error);
 // The table in use: read once from the catalogue folder; the published coefficients when the
 // folder or the file can't be had (Geodesy().Poly1965Warning then says why).
 const Poly1965Table& Current1965Table();
+
+// Whether every set of the table carries terms beyond the constant and linear ones. With the
+// leading coefficients alone, results are decimetres from the 1965 coordinates in use.
+bool Is1965TableComplete(const Poly1965Table& table);
+// The same for the table in use (reads it on first use).
+bool Current1965TableComplete();
+// What to tell the user about the table in use; empty when it is complete.
+QString Current1965TableWarning();
+
+// Where the warning about an incomplete table goes. The default (an empty hook) shows it with
+// Prompts().showMessage; a front end may install its own.
+using Warning1965Hook = std::function<void(const QString&)>;
+void Set1965WarningHook(Warning1965Hook hook);
+// Hands the warning to the hook the first time in the process that the correction is applied
+// with an incomplete table; later calls do nothing. TransformCoordinates calls it whenever a
+// slot applies the correction.
+void Warn1965TableOnce();
 
 // Evaluates the polynomial, powers and terms in the fixed order (i ascending, then j), in
 // extended precision. Throws std::invalid_argument for a zone outside 1..5 or a direction

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 
 namespace trelvio {
 
@@ -13,6 +15,7 @@ namespace {
 
 constexpr long double kPi = std::numbers::pi_v<long double>;
 constexpr long double kDegree = kPi / 180.0L;
+constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
 
 long double Square(long double v)
 {
@@ -63,6 +66,14 @@ GridPoint StereographicToMercator(const SystemParameters& s, long double X, long
     return p;
 }
 
+// The stereographic step is w = 2R tan(z / 2R) of the transverse Mercator image z. Its domain
+// is the hemisphere around the centre, |w| < 2R, where the inverse series converges; a point
+// beyond it has no result (the series would fold it back inside).
+bool InStereographicDomain(const SystemParameters& s, long double X, long double Y)
+{
+    return X * X + Y * Y < 4 * Square(s.StereoRadius);
+}
+
 // Stereographic projection of the sphere of radius R, read from its transverse Mercator image.
 GridPoint MercatorToStereographic(const SystemParameters& s, long double X, long double Y)
 {
@@ -70,7 +81,10 @@ GridPoint MercatorToStereographic(const SystemParameters& s, long double X, long
     const long double u = (X - s.StereoOriginX) / R;
     const long double v = Y / R;
     const long double D = std::cos(u) + std::cosh(v);
-    return {2 * R * std::sin(u) / D, 2 * R * std::sinh(v) / D};
+    const GridPoint w{2 * R * std::sin(u) / D, 2 * R * std::sinh(v) / D};
+    if (!InStereographicDomain(s, w.x, w.y))
+        return {kNaN, kNaN};
+    return w;
 }
 
 // sin(2j a), cos(2j a), sinh(2j b), cosh(2j b) for j = 1..4: the Krüger series terms. Built from
@@ -101,6 +115,12 @@ SeriesTerms KruegerTerms(long double a, long double b)
     return t;
 }
 
+[[noreturn]] void ThrowOutsideDomain(const char* slot, const QString& name)
+{
+    throw ProjectionDomainError(std::string("the point is outside the domain of the ") + slot
+                                + " system \"" + name.toStdString() + "\"");
+}
+
 int Zone1965FromName(const QString& name)
 {
     const QChar c = name.size() >= 6 ? name.at(5) : QChar();
@@ -117,6 +137,8 @@ GeoPoint GridToGeographic(const SystemParameters& s, GridPoint grid)
     long double X = (grid.x - s.FalseNorthing) / s.ScaleFactor;
     long double Y = (grid.y - s.FalseEasting) / s.ScaleFactor;
     if (s.Stereographic) {
+        if (!InStereographicDomain(s, X, Y))
+            return {kNaN, kNaN};
         const GridPoint m = StereographicToMercator(s, X, Y);
         X = m.x;
         Y = m.y;
@@ -139,25 +161,41 @@ GeoPoint GridToGeographic(const SystemParameters& s, GridPoint grid)
     long double phi = chi;
     for (int j = 0; j < 4; ++j)
         phi += s.Delta[j] * c.sin[j];
-    const long double dLambda = std::atan(sg.sin / sg.cos / sx.cos);
+    // Delta lambda = atan(tan g / cos xi1): the image of the hemisphere around the central
+    // meridian has cos xi1 > 0; beyond it the one-argument arc tangent would fold the point
+    // back into that hemisphere, so it has no result.
+    if (!(sx.cos > 0))
+        return {kNaN, kNaN};
+    const long double dLambda = std::atan2(sg.sin, sg.cos * sx.cos);
     return {phi * 180 / kPi, dLambda * 180 / kPi + s.CentralMeridian};
 }
 
 GridPoint GeographicToGrid(const SystemParameters& s, GeoPoint geo)
 {
     const long double phi = geo.latitude * kDegree;
-    const long double dLambda = geo.longitude * kDegree - s.CentralMeridian * kDegree;
+    long double dLambda = geo.longitude * kDegree - s.CentralMeridian * kDegree;
+    if (std::fabs(dLambda) > kPi)
+        dLambda = std::remainder(dLambda, 2 * kPi);
+    // The transverse Mercator covers the hemisphere around its central meridian; beyond it the
+    // formulas fold the point back (a latitude past the pole likewise).
+    if (!(std::fabs(phi) <= kPi / 2 && std::fabs(dLambda) < kPi / 2))
+        return {kNaN, kNaN};
     const long double e = s.Eccentricity;
     const SinCosValue sp = SinCos(phi);
     const long double es = e * sp.sin;
     // Conformal latitude chi through T = tan(chi/2 + pi/4) = tan(phi/2 + pi/4) ((1-es)/(1+es))^(e/2),
     // with tan(phi/2 + pi/4) = (1 + sin phi) / cos phi; then sin chi = (T^2-1)/(T^2+1) and
     // cos chi = 2T/(T^2+1), with no further trigonometric call.
-    const long double T = (1 + sp.sin) / sp.cos * std::exp(e / 2 * std::log((1 - es) / (1 + es)));
-    const SinCosValue sc{(T * T - 1) / (T * T + 1), 2 * T / (T * T + 1)};
+    // At a pole T is 0 or infinite, and chi is the pole itself.
+    SinCosValue sc{phi > 0 ? 1.0L : -1.0L, 0};
+    if (sp.cos > 0) {
+        const long double T =
+            (1 + sp.sin) / sp.cos * std::exp(e / 2 * std::log((1 - es) / (1 + es)));
+        sc = {(T * T - 1) / (T * T + 1), 2 * T / (T * T + 1)};
+    }
     const SinCosValue sl = SinCos(dLambda);
     const long double cosChiSinL = sc.cos * sl.sin;
-    const long double xi1 = std::atan(sc.sin / (sc.cos * sl.cos));
+    const long double xi1 = std::atan2(sc.sin, sc.cos * sl.cos);
     const long double eta1 = std::log((1 + cosChiSinL) / (1 - cosChiSinL)) / 2;
     const SeriesTerms t = KruegerTerms(xi1, eta1);
     long double xi = xi1;
@@ -209,41 +247,52 @@ GeodeticPoint CartesianToGeodetic(const SystemParameters& s, CartesianPoint poin
     return {phi * 180 / kPi, std::atan2(point.Y, point.X) * 180 / kPi, h};
 }
 
+namespace {
+
+// Row r of M times v, accumulated in the published order of the terms.
+long double Row(const Matrix3& m, int r, long double x, long double y, long double z)
+{
+    return m[r][0] * x + m[r][1] * y + m[r][2] * z;
+}
+
+CartesianPoint Apply(const CentredSimilarity& s, CartesianPoint p)
+{
+    const long double dX = p.X - s.Centre.X;
+    const long double dY = p.Y - s.Centre.Y;
+    const long double dZ = p.Z - s.Centre.Z;
+    return {p.X + s.Translation.X + Row(s.Matrix, 0, dX, dY, dZ),
+            p.Y + s.Translation.Y + Row(s.Matrix, 1, dX, dY, dZ),
+            p.Z + s.Translation.Z + Row(s.Matrix, 2, dX, dY, dZ)};
+}
+
+} // namespace
+
 CartesianPoint ShiftEtrf89ToEtrf2000(CartesianPoint p)
 {
-    const long double dX = p.X - 3696570.6591L;
-    const long double dY = p.Y - 1297521.5905L;
-    const long double dZ = p.Z - 5011111.1273L;
-    return {p.X - 0.0322L - 5.102e-8L * dX - 7.46e-9L * dY + 4.804e-8L * dZ,
-            p.Y - 0.0347L + 7.46e-9L * dX - 5.102e-8L * dY + 6.152e-8L * dZ,
-            p.Z - 0.0507L - 4.804e-8L * dX - 6.152e-8L * dY - 5.102e-8L * dZ};
+    return Apply(kEtrf89ToEtrf2000, p);
 }
 
 CartesianPoint ShiftEtrf2000ToEtrf89(CartesianPoint p)
 {
-    const long double dX = p.X - 3696570.6268L;
-    const long double dY = p.Y - 1297521.5559L;
-    const long double dZ = p.Z - 5011111.0767L;
-    return {p.X + 0.0322L + 5.102e-8L * dX + 7.46e-9L * dY - 4.804e-8L * dZ,
-            p.Y + 0.0347L - 7.46e-9L * dX + 5.102e-8L * dY - 6.152e-8L * dZ,
-            p.Z + 0.0507L + 4.804e-8L * dX + 6.152e-8L * dY + 5.102e-8L * dZ};
+    return Apply(kEtrf2000ToEtrf89, p);
 }
 
 CartesianPoint Shift1942ToEtrf2000(CartesianPoint p)
 {
-    const long double X1 = p.X + 33.4297L;
-    const long double Y1 = p.Y - 146.5746L;
-    const long double Z1 = p.Z - 76.2865L;
-    return {X1 - 8.4078048e-7L * X1 - 4.08959962e-6L * Y1 - 2.5614575e-7L * Z1,
-            Y1 + 4.08960007e-6L * X1 - 8.4078196e-7L * Y1 + 1.73888389e-6L * Z1,
-            Z1 + 2.5613864e-7L * X1 - 1.73888494e-6L * Y1 - 8.4077363e-7L * Z1};
+    const OrderedHelmert& h = k1942ToEtrf2000;
+    const long double X1 = p.X + h.Translation.X;
+    const long double Y1 = p.Y + h.Translation.Y;
+    const long double Z1 = p.Z + h.Translation.Z;
+    return {X1 + Row(h.Matrix, 0, X1, Y1, Z1), Y1 + Row(h.Matrix, 1, X1, Y1, Z1),
+            Z1 + Row(h.Matrix, 2, X1, Y1, Z1)};
 }
 
 CartesianPoint ShiftEtrf2000To1942(CartesianPoint p)
 {
-    return {p.X + 8.407644e-7L * p.X + 4.08960694e-6L * p.Y + 2.5613907e-7L * p.Z - 33.4297L,
-            p.Y - 4.0896065e-6L * p.X + 8.4076292e-7L * p.Y - 1.73888787e-6L * p.Z + 146.5746L,
-            p.Z - 2.5614618e-7L * p.X + 1.73888682e-6L * p.Y + 8.4077125e-7L * p.Z + 76.2865L};
+    const OrderedHelmert& h = kEtrf2000To1942;
+    return {p.X + Row(h.Matrix, 0, p.X, p.Y, p.Z) + h.Translation.X,
+            p.Y + Row(h.Matrix, 1, p.X, p.Y, p.Z) + h.Translation.Y,
+            p.Z + Row(h.Matrix, 2, p.X, p.Y, p.Z) + h.Translation.Z};
 }
 
 CartesianPoint ShiftDatum(CartesianPoint p, std::int32_t fromKind, std::int32_t toKind)
@@ -262,18 +311,20 @@ CartesianPoint ShiftDatum(CartesianPoint p, std::int32_t fromKind, std::int32_t 
     return p;
 }
 
-void GridToGeographic(double x, double y, double& latitude, double& longitude)
+bool GridToGeographic(double x, double y, double& latitude, double& longitude)
 {
     const GeoPoint g = GridToGeographic(Geodesy().Source.Parameters, GridPoint{x, y});
     latitude = static_cast<double>(g.latitude);
     longitude = static_cast<double>(g.longitude);
+    return std::isfinite(latitude) && std::isfinite(longitude);
 }
 
-void GeographicToGrid(double latitude, double longitude, double& x, double& y)
+bool GeographicToGrid(double latitude, double longitude, double& x, double& y)
 {
     const GridPoint p = GeographicToGrid(Geodesy().Target.Parameters, GeoPoint{latitude, longitude});
     x = static_cast<double>(p.x);
     y = static_cast<double>(p.y);
+    return std::isfinite(x) && std::isfinite(y);
 }
 
 void GeodeticToCartesian(double latitude, double longitude, double h, double& X, double& Y,
@@ -302,9 +353,13 @@ bool TransformCoordinates(double& x, double& y)
     const CoordinateSystemSlot& source = state.Source;
     const CoordinateSystemSlot& target = state.Target;
     GridPoint grid{x, y};
+    if (source.Apply1965Correction || target.Apply1965Correction)
+        Warn1965TableOnce();
     if (source.Apply1965Correction)
         grid = Apply1965Polynomial(grid, Zone1965FromName(source.SystemName), 2);
     GeoPoint geo = GridToGeographic(source.Parameters, grid);
+    if (!std::isfinite(geo.latitude) || !std::isfinite(geo.longitude))
+        ThrowOutsideDomain("source", source.SystemName);
     const std::int32_t fromKind = source.Parameters.DatumKind;
     const std::int32_t toKind = target.Parameters.DatumKind;
     if (fromKind != toKind) {
@@ -321,6 +376,8 @@ bool TransformCoordinates(double& x, double& y)
         grid = Apply1965Polynomial(grid, Zone1965FromName(target.SystemName), 1);
     x = static_cast<double>(grid.x);
     y = static_cast<double>(grid.y);
+    if (!std::isfinite(x) || !std::isfinite(y))
+        ThrowOutsideDomain("target", target.SystemName);
     return true;
 }
 

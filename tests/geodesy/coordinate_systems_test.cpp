@@ -133,10 +133,50 @@ TEST_F(CoordinateSystems, UnknownNamesFailAndKeepTheProjection)
     EXPECT_FALSE(FillSystemParameters("2000/9 ETRF89", q));
     EXPECT_EQ(q.DatumKind, DatumEtrf89);
     EXPECT_EQ(q.SemiMajorAxis, 6378137.0L);
-    // Any name with "UTM" in capitals takes the UTM rule; a zone that can't be read is 0.
-    EXPECT_TRUE(FillSystemParameters("my UTM", q));
-    EXPECT_EQ(q.CentralMeridian, -183);
     EXPECT_FALSE(FillSystemParameters("WGS 84 / utm zone 34N", q));
+}
+
+// Any name with "UTM" in capitals takes the UTM rule, whatever its datum prefix; the zone is the
+// one- or two-digit number 1..60 right before a final N or S, and any other UTM name is unknown.
+TEST_F(CoordinateSystems, UtmZoneIsTheNumberBeforeTheHemisphere)
+{
+    struct Case {
+        const char* name;
+        bool known;
+        long double meridian, fn;
+    };
+    const Case cases[] = {
+        {"ETRS89 / UTM zone 34N", true, 21, 0},
+        {"WGS 84 / UTM zone 1S", true, -177, 10000000},
+        {"WGS 84 / UTM zone 60N", true, 177, 0},
+        {"UTM 34N", true, 21, 0},
+        {"1965 UTM zone 35S", true, 27, 10000000},
+        {"UTM 34", false, 0, 0},
+        {"my UTM", false, 0, 0},
+        {"WGS 84 / UTM zone 34n", false, 0, 0},
+        {"WGS 84 / UTM zone 34 N", false, 0, 0},
+        {"WGS 84 / UTM zone 0N", false, 0, 0},
+        {"WGS 84 / UTM zone 61N", false, 0, 0},
+        {"WGS 84 / UTM zone 034N", false, 0, 0},
+        {"WGS 84 / UTM zone 34NS", false, 0, 0},
+        {"WGS 84 / UTM zone N", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SystemParameters p;
+        ASSERT_TRUE(FillSystemParameters("1965/4", p));
+        p.FalseNorthing = 5;
+        EXPECT_EQ(FillSystemParameters(c.name, p), c.known) << c.name;
+        if (!c.known) {
+            EXPECT_EQ(p.CentralMeridian, 16 + 40 / 60.0L + 20 / 3600.0L) << c.name;
+            continue;
+        }
+        EXPECT_EQ(p.CentralMeridian, c.meridian) << c.name;
+        EXPECT_EQ(p.FalseNorthing, c.fn) << c.name;
+        EXPECT_EQ(p.FalseEasting, 500000) << c.name;
+        EXPECT_EQ(p.ScaleFactor, 0.9996L) << c.name;
+        EXPECT_FALSE(p.Stereographic) << c.name;
+        EXPECT_EQ(p.DatumKind, DatumEtrf2000) << c.name;
+    }
 }
 
 // The stored series constants are the fourth-order Krüger coefficients in the third flattening

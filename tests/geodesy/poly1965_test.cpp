@@ -219,7 +219,58 @@ TEST_F(Poly1965, TransformAppliesTheCorrectionOfEachSlot)
     EXPECT_GT(std::hypot(xc - xt, yc - yt), 0.01);
 
     // A name that asks for the correction but has no zone digit in its sixth character.
-    ASSERT_TRUE(SelectTargetSystem("UTM 1965", true));
+    ASSERT_TRUE(SelectTargetSystem("1965 UTM zone 34N", true));
     double xe = 600000, ye = 300000;
     EXPECT_THROW(TransformCoordinates(xe, ye), std::invalid_argument);
+}
+
+// A table is complete when every set carries a term beyond the constant and linear ones; the
+// warning about an incomplete one reaches the hook once per process, and only when a transform
+// applies the correction.
+TEST_F(Poly1965, IncompleteTableIsWarnedOnceWhenTheCorrectionIsApplied)
+{
+    Poly1965Table table = Published1965Table();
+    EXPECT_FALSE(Is1965TableComplete(table));
+    for (int d = 1; d <= 2; ++d)
+        for (int z = 1; z <= 5; ++z)
+            table.at(d, z).B[d == 1 ? 2 : 0][d == 1 ? 0 : 2] = 1e-3;  // u^2 or v^2
+    EXPECT_TRUE(Is1965TableComplete(table));
+    table.at(2, 5).B[0][2] = 0;
+    table.at(2, 5).A[13][0] = 1;  // beyond zone 5's degree: does not count
+    EXPECT_FALSE(Is1965TableComplete(table));
+
+    QStringList warnings;
+    Set1965WarningHook([&warnings](const QString& text) { warnings << text; });
+    Geodesy().ProjectionFolder = ShippedDataFolder();
+    ASSERT_TRUE(SelectSourceSystem("1992", false));
+    ASSERT_TRUE(SelectTargetSystem("1965/2", false));
+    double x = 600000, y = 600000;
+    TransformCoordinates(x, y);
+    EXPECT_TRUE(warnings.isEmpty()) << "no correction applied";
+    ASSERT_TRUE(SelectTargetSystem("1965/2", true));
+    for (int k = 0; k < 3; ++k) {
+        x = 600000, y = 600000;
+        TransformCoordinates(x, y);
+    }
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains("only the leading coefficients")) << warnings[0].toStdString();
+
+    // A complete table in the catalogue folder: no warning.
+    ResetGeodesy();
+    warnings.clear();
+    QTemporaryDir tmp;
+    WriteFile(tmp.filePath("proj.txt"), "1992 0 0 1 1 2180\n");
+    QByteArray text;
+    for (int d = 1; d <= 2; ++d)
+        for (int z = 1; z <= 5; ++z)
+            text += QStringLiteral("%1 %2 A 2 0 1e-3\n").arg(d).arg(z).toUtf8();
+    WriteFile(tmp.filePath("poly1965.txt"), text);
+    Geodesy().ProjectionFolder = tmp.path();
+    EXPECT_TRUE(Current1965TableComplete());
+    ASSERT_TRUE(SelectSourceSystem("1992", false));
+    ASSERT_TRUE(SelectTargetSystem("1965/2", true));
+    x = 600000, y = 600000;
+    TransformCoordinates(x, y);
+    EXPECT_TRUE(warnings.isEmpty());
+    Set1965WarningHook({});
 }

@@ -12,13 +12,16 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 using namespace trelvio;
 
 namespace {
 
-constexpr double kGridTolerance = 1e-4;      // metres
-constexpr double kDegreeTolerance = 1e-9;    // degrees
+// 1e-5 m, and its equivalent in degrees (1e-10 degree is 11 micrometres of latitude): the
+// 1992, 2000 and UTM projections agree with cs2cs to about 1.3e-6 m and 2e-11 degree.
+constexpr double kGridTolerance = 1e-5;      // metres
+constexpr double kDegreeTolerance = 1e-10;   // degrees
 
 SystemParameters System(const QString& name)
 {
@@ -36,6 +39,21 @@ const std::map<int, QString>& SystemsByEpsg()
     return systems;
 }
 
+// The rows of a reference table in tests/data/geodesy, split at blanks; comments left out.
+std::vector<QStringList> TableRows(const QString& name)
+{
+    std::vector<QStringList> rows;
+    QFile file(QStringLiteral(TRELVIO_TEST_DATA "/geodesy/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << name.toStdString();
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (!line.isEmpty() && !line.startsWith('#'))
+            rows.push_back(line.split(' ', Qt::SkipEmptyParts));
+    }
+    return rows;
+}
+
 class GeodesyTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetGeodesy(); }
@@ -48,17 +66,11 @@ protected:
 // directions, for 1992, the four 2000 zones and UTM 33N..35N.
 TEST(ProjReference, AgreesWithCs2csBothWays)
 {
-    QFile file(QStringLiteral(TRELVIO_TEST_DATA "/geodesy/proj_reference.txt"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    QTextStream in(&file);
     std::map<int, int> checked;
     double worstGrid = 0;
     double worstDegrees = 0;
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        const QStringList f = line.split(' ', Qt::SkipEmptyParts);
+    for (const QStringList& f : TableRows("proj_reference.txt")) {
+        const QString line = f.join(' ');
         ASSERT_EQ(f.size(), 6) << line.toStdString();
         const int epsg = f[1].toInt();
         ASSERT_TRUE(SystemsByEpsg().count(epsg)) << line.toStdString();
@@ -89,6 +101,55 @@ TEST(ProjReference, AgreesWithCs2csBothWays)
         EXPECT_GE(count, 40) << epsg;
     RecordProperty("worst_grid_m", QString::number(worstGrid, 'g', 3).toStdString());
     RecordProperty("worst_degrees", QString::number(worstDegrees, 'g', 3).toStdString());
+}
+
+// tests/data/geodesy/krasowski_reference.txt: the Krasowski systems against cs2cs and cct (see
+// make_krasowski_reference.sh), errors in metres on the ground (inverse rows: the latitude and
+// longitude error times the radii of curvature). Tolerances, with the worst case measured on
+// the table:
+//  - 1942 zones and "1965/5", both ways: the same transverse Mercator as EPSG's; 1e-5 m
+//    (worst 5.0e-6 m).
+//  - stereographic systems forward ("fwd"): the program's own definition replayed in a PROJ
+//    pipeline; 1e-5 m (worst 5.1e-6 m).
+//  - stereographic systems inverse ("inv"): the program keeps the published truncated series
+//    (northing to the third order), a few millimetres 200 km from the centre; 5 mm (worst
+//    3.5 mm).
+//  - stereographic systems against EPSG's double stereographic ("epsg"): the two definitions
+//    differ by design; 6 mm (worst 5.0 mm).
+TEST(ProjReference, KrasowskiSystemsAgreeWithCs2cs)
+{
+    std::map<QString, double> worst;  // by kind and family
+    std::map<QString, int> checked;
+    constexpr long double kRadius = 6378245.0L * M_PI / 180;  // metres per degree, near enough
+    for (const QStringList& f : TableRows("krasowski_reference.txt")) {
+        const QString line = f.join(' ');
+        ASSERT_EQ(f.size(), 6) << line.toStdString();
+        const SystemParameters system = System(f[1]);
+        const GeoPoint geo{f[2].toDouble(), f[3].toDouble()};
+        const GridPoint grid{f[4].toDouble(), f[5].toDouble()};
+        double error = 0;
+        if (f[0] == "inv") {
+            const GeoPoint g = GridToGeographic(system, grid);
+            error = double(std::hypot((g.latitude - geo.latitude) * kRadius,
+                                      (g.longitude - geo.longitude) * kRadius
+                                          * std::cos(geo.latitude * M_PI / 180)));
+        } else {
+            ASSERT_TRUE(f[0] == "fwd" || f[0] == "epsg") << line.toStdString();
+            const GridPoint p = GeographicToGrid(system, geo);
+            error = double(std::hypot(p.x - grid.x, p.y - grid.y));
+        }
+        const bool stereo = system.Stereographic;
+        const double tolerance = !stereo || f[0] == "fwd" ? 1e-5 : f[0] == "inv" ? 5e-3 : 6e-3;
+        EXPECT_LT(error, tolerance) << line.toStdString();
+        const QString family = f[0] + (stereo ? " stereographic" : " transverse Mercator");
+        worst[family] = std::max(worst[family], error);
+        ++checked[f[1]];
+    }
+    EXPECT_EQ(checked.size(), 12u);
+    for (const auto& [name, count] : checked)
+        EXPECT_GE(count, 50) << name.toStdString();
+    for (const auto& [family, error] : worst)
+        RecordProperty(family.toStdString(), QString::number(error, 'g', 2).toStdString());
 }
 
 // Grid -> geographic -> grid in every system, near the middle of its area and ~100 km off it.
@@ -162,6 +223,83 @@ TEST(Projection, CentralMeridianIsExact)
         const GeoPoint g = GridToGeographic(s, GridPoint{s.FalseNorthing + 700000, s.FalseEasting});
         EXPECT_EQ(g.longitude, s.CentralMeridian) << name;
         EXPECT_EQ(GeographicToGrid(s, g).y, s.FalseEasting) << name;
+    }
+}
+
+// The transverse Mercator covers the hemisphere around its central meridian and a stereographic
+// system the hemisphere around its centre. Beyond them the formulas used to fold the point back
+// inside (a point 120 degrees east came out as a point in the southern hemisphere); now there is
+// no result at all, while points just inside keep their side of the meridian.
+TEST(Projection, PointsOutsideTheDomainHaveNoResult)
+{
+    const SystemParameters tm = System("1992");
+    const SystemParameters stereo = System("1965/1");
+    const long double quarter = 10001965.7293L;  // GRS80 meridian quadrant, metres
+    struct Case {
+        const char* what;
+        const SystemParameters& system;
+        bool geographic;  // the input is latitude, longitude; otherwise northing, easting
+        long double a, b;
+    };
+    const Case outside[] = {
+        {"95 degrees east of the meridian", tm, true, 52, 19 + 95},
+        {"120 degrees west", tm, true, 52, 19 - 120},
+        {"latitude past the pole", tm, true, 91, 19},
+        {"not a number", tm, true, NAN, 19},
+        {"northing past the pole", tm, false, -5300000 + 1.1L * quarter * 0.9993L, 500000},
+        {"southern hemisphere of the stereographic centre", stereo, true, -50, 21},
+        {"beyond twice the sphere radius", stereo, false, 5467000 + 1.3e7L, 4637000},
+        {"infinite easting", tm, false, 500000, INFINITY},
+    };
+    for (const Case& c : outside) {
+        if (c.geographic) {
+            const GridPoint p = GeographicToGrid(c.system, GeoPoint{c.a, c.b});
+            EXPECT_TRUE(std::isnan(double(p.x)) && std::isnan(double(p.y))) << c.what;
+        } else {
+            const GeoPoint g = GridToGeographic(c.system, GridPoint{c.a, c.b});
+            EXPECT_TRUE(std::isnan(double(g.latitude)) && std::isnan(double(g.longitude)))
+                << c.what;
+        }
+    }
+    // Just inside: far east stays east, and the inverse brings it back to its own side.
+    const GridPoint east = GeographicToGrid(tm, GeoPoint{52, 19 + 85});
+    ASSERT_TRUE(std::isfinite(double(east.x)) && std::isfinite(double(east.y)));
+    EXPECT_GT(double(east.x), 0);
+    const GeoPoint back = GridToGeographic(tm, east);
+    EXPECT_GT(double(back.longitude), 19 + 80);
+    EXPECT_GT(double(back.latitude), 45);
+    // A longitude given a turn later is the same meridian.
+    const GridPoint turned = GeographicToGrid(tm, GeoPoint{52, 19 + 10 + 360});
+    const GridPoint plain = GeographicToGrid(tm, GeoPoint{52, 19 + 10});
+    EXPECT_NEAR(double(turned.x), double(plain.x), 1e-6);
+    EXPECT_NEAR(double(turned.y), double(plain.y), 1e-6);
+    // The pole is inside: it lies on the central meridian at the scaled quadrant.
+    const GridPoint pole = GeographicToGrid(tm, GeoPoint{90, 40});
+    EXPECT_NEAR(double(pole.x), double(-5300000 + quarter * 0.9993L), 1e-3);
+    EXPECT_NEAR(double(pole.y), 500000, 1e-6);
+}
+
+// The slot forms say whether there is a result; TransformCoordinates raises a domain error
+// naming the system.
+TEST_F(GeodesyTest, SlotConversionsReportPointsOutsideTheDomain)
+{
+    ASSERT_TRUE(SelectSourceSystem("1992", false));
+    ASSERT_TRUE(SelectTargetSystem("2000/5", false));
+    double lat = 0, lon = 0, x = 0, y = 0;
+    EXPECT_TRUE(GridToGeographic(500000, 500000, lat, lon));
+    EXPECT_FALSE(GridToGeographic(500000, NAN, lat, lon));
+    EXPECT_TRUE(GeographicToGrid(52, 20, x, y));
+    EXPECT_FALSE(GeographicToGrid(52, 15 + 100, x, y));
+    // Inside the 2000/8 hemisphere (85 degrees east of 24) but 94 degrees from 15.
+    ASSERT_TRUE(SelectSourceSystem("2000/8", false));
+    const GridPoint far = GeographicToGrid(System("2000/8"), GeoPoint{52, 24 + 85});
+    double tx = double(far.x), ty = double(far.y);
+    try {
+        TransformCoordinates(tx, ty);
+        ADD_FAILURE() << "no error for " << tx << " " << ty;
+    } catch (const ProjectionDomainError& e) {
+        EXPECT_NE(std::string(e.what()).find("target system \"2000/5\""), std::string::npos)
+            << e.what();
     }
 }
 

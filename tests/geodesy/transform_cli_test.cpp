@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -18,9 +21,15 @@ struct CliRun {
     QString err;
 };
 
-CliRun Transform(const QStringList& args, const QByteArray& input = {})
+CliRun Transform(const QStringList& args, const QByteArray& input = {},
+                 const QString& dataHome = {})
 {
     QProcess p;
+    if (!dataHome.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        p.setProcessEnvironment(env);
+    }
     p.start(QStringLiteral(TRELVIO_CLI_PATH), QStringList{"transform"} + args);
     EXPECT_TRUE(p.waitForStarted());
     p.write(input);
@@ -69,7 +78,15 @@ void ExpectResultLine(const QString& line, const Row& row)
     EXPECT_TRUE(format.match(line).hasMatch()) << line.toStdString();
     const QStringList f = line.split(' ');
     ASSERT_EQ(f.size(), 4);
-    const double tolerance[4] = {1e-4, 1e-4, 1e-9, 1e-9};
+    // The output's last decimal, 1e-4 m and 1e-9 degree, holds for the GRS80 systems and across
+    // the 1942 datum (worst there 6e-5 m, 6e-10 degree: the published matrices are
+    // antisymmetric only to 1e-12). From a stereographic source the published truncated
+    // inverse series adds up to 2.1 mm (1.9e-8 degree) 150 km from the centre: 3 mm, 3e-8.
+    const bool stereographic = (row.from.startsWith("1965/") && row.from != "1965/5")
+                               || row.from == "GUGiK-80";
+    const double metres = stereographic ? 3e-3 : 1e-4;
+    const double degrees = stereographic ? 3e-8 : 1e-9;
+    const double tolerance[4] = {metres, metres, degrees, degrees};
     for (int k = 0; k < 4; ++k)
         EXPECT_NEAR(f[k].toDouble(), row.expected[k], tolerance[k])
             << row.from.toStdString() << " -> " << row.to.toStdString() << " "
@@ -84,7 +101,7 @@ TEST(TransformCli, AgreesWithCs2csFromArgumentsAndFromStandardInput)
     std::map<std::pair<QString, QString>, std::vector<Row>> groups;
     for (const Row& row : ReferenceRows())
         groups[{row.from, row.to}].push_back(row);
-    ASSERT_EQ(groups.size(), 4u);
+    ASSERT_EQ(groups.size(), 8u);
     for (const auto& [systems, rows] : groups) {
         const QStringList names{"--from", systems.first, "--to", systems.second};
         const CliRun single = Transform(names + QStringList{rows[0].x, rows[0].y});
@@ -117,6 +134,8 @@ TEST(TransformCli, UsageErrors)
         {{"--from", "1992", "--to"}, "--to needs"},
         {{"--from", "1992", "--to", "Mars"}, "unknown coordinate system \"Mars\""},
         {{"--from", "1965/3 ETRF89", "--to", "1992"}, "unknown coordinate system"},
+        {{"--from", "UTM 34", "--to", "1992"}, "unknown coordinate system \"UTM 34\""},
+        {{"--from", "1992", "--to", "ETRS89 / UTM zone 34"}, "unknown coordinate system"},
         {{"--from", "1992", "--to", "2000/7", "500000"}, "give both X and Y"},
         {{"--from", "1992", "--to", "2000/7", "1", "2", "3"}, "give both X and Y"},
         {{"--from", "1992", "--to", "2000/7", "5e5", "north"}, "unexpected argument"},
@@ -139,16 +158,33 @@ TEST(TransformCli, UnreadableLinesAreNamedAndTheRestConverted)
                             "\n"
                             "abc 650000\n"
                             "500000;650000\n"
-                            "500000 650000 12\n");
+                            "500000 650000 12\n"
+                            "1e300 -1e300\n"
+                            "500000 90000000\n"
+                            "500000 650000\n");
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_EQ(r.out.count('\n'), 2);
-    EXPECT_TRUE(r.err.contains("line 2:")) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("line 4:")) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("line 6:")) << r.err.toStdString();
-    EXPECT_FALSE(r.err.contains("line 3:"));
-    EXPECT_FALSE(r.err.contains("line 5:"));
+    EXPECT_EQ(r.out.count('\n'), 3);
+    EXPECT_FALSE(r.out.contains("nan", Qt::CaseInsensitive)) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("inf", Qt::CaseInsensitive)) << r.out.toStdString();
+    for (int line : {2, 4, 6, 7, 8})
+        EXPECT_TRUE(r.err.contains(QStringLiteral("line %1:").arg(line))) << r.err.toStdString();
+    for (int line : {1, 3, 5, 9})
+        EXPECT_FALSE(r.err.contains(QStringLiteral("line %1:").arg(line))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("line 8: the point is outside the domain of the source system "
+                               "\"1992\"")) << r.err.toStdString();
 }
 
+// A pair given as arguments whose result is not finite: named, exit 3, nothing printed.
+TEST(TransformCli, PairWithoutAFiniteResultIsRefused)
+{
+    const CliRun r = Transform({"--from", "2000/7", "--to", "1992", "5800000", "1e200"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("outside the domain")) << r.err.toStdString();
+}
+
+// The shipped coefficient table holds only the leading terms: one warning, however many lines.
+// A complete table in the user's catalogue folder is used silently.
 TEST(TransformCli, CorrectionFlagReachesThe1965Slot)
 {
     const QStringList args{"--from", "1992", "--to", "1965/1", "250000", "700000"};
@@ -156,7 +192,10 @@ TEST(TransformCli, CorrectionFlagReachesThe1965Slot)
     const CliRun corrected = Transform(args + QStringList{"--correction-1965"});
     ASSERT_EQ(plain.exitCode, 0);
     ASSERT_EQ(corrected.exitCode, 0) << corrected.err.toStdString();
-    EXPECT_TRUE(corrected.err.isEmpty()) << corrected.err.toStdString();
+    EXPECT_TRUE(plain.err.isEmpty()) << plain.err.toStdString();
+    EXPECT_EQ(corrected.err.count('\n'), 1) << corrected.err.toStdString();
+    EXPECT_TRUE(corrected.err.contains("warning: the 1965 correction table holds only the leading "
+                                       "coefficients")) << corrected.err.toStdString();
     const QStringList p = plain.out.split(' ');
     const QStringList c = corrected.out.split(' ');
     ASSERT_EQ(p.size(), 4);
@@ -165,4 +204,24 @@ TEST(TransformCli, CorrectionFlagReachesThe1965Slot)
     EXPECT_GT(shift, 0.01);
     EXPECT_LT(shift, 1.0);
     EXPECT_EQ(p[2], c[2]);  // the geographic position is the same
+
+    const CliRun batch = Transform({"--from", "1965/1", "--to", "1992", "--correction-1965"},
+                                   "5467000 4637000\n5500000 4600000\n5400000 4700000\n");
+    EXPECT_EQ(batch.exitCode, 0);
+    EXPECT_EQ(batch.out.count('\n'), 3);
+    EXPECT_EQ(batch.err.count("warning"), 1) << batch.err.toStdString();
+
+    QTemporaryDir home;
+    const QString folder = home.filePath("Mirvane/Common/Transf");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile::copy(QStringLiteral(TRELVIO_TEST_DATA "/../../data/proj.txt"), folder + "/proj.txt");
+    QFile table(folder + "/poly1965.txt");
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    for (int d = 1; d <= 2; ++d)
+        for (int z = 1; z <= 5; ++z)
+            table.write(QStringLiteral("%1 %2 A 1 1 1e-3\n").arg(d).arg(z).toUtf8());
+    table.close();
+    const CliRun complete = Transform(args + QStringList{"--correction-1965"}, {}, home.path());
+    EXPECT_EQ(complete.exitCode, 0);
+    EXPECT_TRUE(complete.err.isEmpty()) << complete.err.toStdString();
 }
