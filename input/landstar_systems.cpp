@@ -10,12 +10,16 @@ namespace trelvio {
 
 namespace {
 
-// The program's coordinate module. Its catalogue reads throw when the catalogue file is
-// missing or unreadable; that becomes a failed call here so nothing escapes the converter.
+// The program's coordinate module, on slots of the converter's own (a conversion leaves the
+// report's and the transform command's selections alone). Its catalogue reads throw when the
+// catalogue file is missing or unreadable; that becomes a failed call here so nothing escapes
+// the converter.
 class ProgramSystems : public LandstarSystems {
 public:
     bool prepare(QString&) override
     {
+        state_ = GeodesyState{};
+        GeodesyScope scope(state_);
         if (!LocateProjectionFolder())
             Geodesy().ProjectionFolder = ProgramFolder();
         SelectSourceSystem(QStringLiteral("1992"), false);
@@ -24,11 +28,17 @@ public:
     }
     bool recognize(double x, double y, QString& name, QString& error) override
     {
+        GeodesyScope scope(state_);
         return guarded(error, [&] { name = RecognizeCoordinateSystem(x, y); });
     }
-    bool selectSource(const QString& name) override { return SelectSourceSystem(name, false); }
+    bool selectSource(const QString& name) override
+    {
+        GeodesyScope scope(state_);
+        return SelectSourceSystem(name, false);
+    }
     void gridToWgs84(double x, double y, double ellipsoidalHeight, double& lat, double& lon) override
     {
+        GeodesyScope scope(state_);
         const SystemParameters& source = Geodesy().Source.Parameters;
         GeoPoint geo = GridToGeographic(source, GridPoint{x, y});
         if (source.DatumKind == Datum1942) {
@@ -49,10 +59,12 @@ public:
     }
     bool systemCode(const QString& name, QString& code, QString& error) override
     {
+        GeodesyScope scope(state_);
         return guarded(error, [&] { code = GetCoordinateSystemCode(name); });
     }
 
 private:
+    GeodesyState state_;
     template <typename F>
     static bool guarded(QString& error, F&& work)
     {
