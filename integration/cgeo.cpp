@@ -3,6 +3,7 @@
 #include "common/files.h"
 #include "common/numbers.h"
 #include "common/text.h"
+#include "common/workflow.h"
 
 #include <QtEndian>
 
@@ -38,6 +39,19 @@ CgeoStartup DetectCgeoPluginMode(const QString& programPath, const QStringList& 
     if (args.size() >= 4)
         startup.hostName = args.at(3).trimmed();
     return startup;
+}
+
+CgeoStartup& CgeoState()
+{
+    static CgeoStartup state;
+    return state;
+}
+
+const CgeoStartup& StartCgeoPluginMode(const QString& programPath, const QStringList& args)
+{
+    CgeoState() = DetectCgeoPluginMode(programPath, args);
+    Workflow().CgeoPluginMode = CgeoState().pluginMode;
+    return CgeoState();
 }
 
 QString CgeoPointText(const tsppoint& point)

@@ -25,6 +25,11 @@ struct CgeoStartup {
 // plug-in folder; the fourth argument names the host.
 CgeoStartup DetectCgeoPluginMode(const QString& programPath, const QStringList& args);
 
+// The run's plug-in state, set once at start-up.
+CgeoStartup& CgeoState();
+// DetectCgeoPluginMode, kept in CgeoState and in the workflow's CgeoPluginMode.
+const CgeoStartup& StartCgeoPluginMode(const QString& programPath, const QStringList& args);
+
 // One message for the host: a 32-bit tag and the bytes it carries.
 struct CgeoMessage {
     std::uint32_t dwData = 0;

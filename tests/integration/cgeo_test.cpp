@@ -1,6 +1,8 @@
 #include "integration/cgeo.h"
 #include "integration/net/cgeo_sender.h"
 
+#include "common/workflow.h"
+
 #include "net_test_support.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +66,16 @@ TEST(CgeoStartup, PluginModeNeedsTheFolderAndTwoArguments)
         EXPECT_EQ(s.pluginMode, c.plugin) << c.path.toStdString() << " " << c.args.size();
         EXPECT_EQ(s.hostName, c.host) << c.path.toStdString();
     }
+}
+
+TEST(CgeoStartup, StartKeepsTheHostAndSetsTheWorkflowFlag)
+{
+    StartCgeoPluginMode(QStringLiteral("/opt/C-GEO/Wtyczki/trelvio"), {"a", "b", "c", "host-1"});
+    EXPECT_TRUE(Workflow().CgeoPluginMode);
+    EXPECT_EQ(CgeoState().hostName, "host-1");
+    StartCgeoPluginMode(QStringLiteral("/usr/bin/trelvio"), {"job.raw"});
+    EXPECT_FALSE(Workflow().CgeoPluginMode);
+    EXPECT_TRUE(CgeoState().hostName.isEmpty());
 }
 
 TEST(CgeoMessages, PointTextAndBytes)
