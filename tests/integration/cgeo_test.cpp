@@ -3,7 +3,7 @@
 
 #include "common/workflow.h"
 
-#include "net_test_support.h"
+#include "integration_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +12,9 @@
 #include <QUuid>
 
 using namespace trelvio;
+using testnet::Point;
 
 namespace {
-
-tsppoint Point(const char* nr, const char* kod, double x, double y, double h)
-{
-    tsppoint p;
-    p.nr = QString::fromUtf8(nr);
-    p.kod = QString::fromUtf8(kod);
-    p.x = x;
-    p.y = y;
-    p.h = h;
-    return p;
-}
 
 QByteArray Le32(quint32 v)
 {

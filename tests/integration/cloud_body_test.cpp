@@ -3,44 +3,18 @@
 
 #include "common/settings.h"
 
+#include "integration_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
 using namespace trelvio;
 
-namespace {
-
-const QByteArray kB = "4156995752149yuapesyetfbirnngsj9571337130gnihstcxv252415857";
-
-QByteArray TextPart(const char* name, const QByteArray& value)
-{
-    return "--" + kB + "\r\nContent-Disposition: form-data; name=\"" + name
-           + "\"\r\nContent-Type: text/plain\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
-           + value + "\r\n";
-}
-
-QByteArray FilePart(const char* fileName, const QByteArray& data)
-{
-    return "--" + kB + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" + fileName
-           + "\"\r\nContent-Type: text/plain\r\nContent-Transfer-Encoding: binary\r\n\r\n" + data
-           + "\r\n";
-}
-
-const QByteArray kClosing = "--" + kB + "--\r\n";
-
-tsppoint Point(const char* nr, const char* kod, double x, double y, double h)
-{
-    tsppoint p;
-    p.nr = QString::fromUtf8(nr);
-    p.kod = QString::fromUtf8(kod);
-    p.x = x;
-    p.y = y;
-    p.h = h;
-    return p;
-}
-
-} // namespace
+using testnet::FilePart;
+using testnet::kClosing;
+using testnet::Point;
+using testnet::TextPart;
 
 TEST(CloudBody, TextFieldsInOrderThenTheClosingLine)
 {
@@ -51,7 +25,7 @@ TEST(CloudBody, TextFieldsInOrderThenTheClosingLine)
     EXPECT_EQ(download.path, "/cloud/download.php");
     EXPECT_EQ(download.body,
               TextPart("token", "t0k") + TextPart("filename", "!!!_shared_report_raw") + kClosing);
-    EXPECT_EQ(MultipartContentType(), "multipart/form-data; boundary=" + kB);
+    EXPECT_EQ(MultipartContentType(), "multipart/form-data; boundary=" + testnet::kBoundary);
 }
 
 // Base64 reference values from python3: base64.b64encode(line + b"\r\n").

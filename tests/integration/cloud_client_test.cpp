@@ -3,7 +3,7 @@
 #include "common/files.h"
 #include "integration/cloud.h"
 
-#include "net_test_support.h"
+#include "integration_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +17,14 @@ using namespace trelvio;
 using testnet::FakeHttpServer;
 using testnet::HttpAnswer;
 using testnet::HttpRequest;
+using testnet::FilePart;
+using testnet::kClosing;
+using testnet::Point;
+using testnet::TextPart;
 
 namespace {
 
-const QByteArray kB = "4156995752149yuapesyetfbirnngsj9571337130gnihstcxv252415857";
 const char kToken[] = "s3cr3t-T0KEN";
-
-QByteArray TextPart(const char* name, const QByteArray& value)
-{
-    return "--" + kB + "\r\nContent-Disposition: form-data; name=\"" + name
-           + "\"\r\nContent-Type: text/plain\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
-           + value + "\r\n";
-}
 
 // What one command said, in order.
 struct Outcome {
@@ -79,17 +75,6 @@ struct CloudServer {
     }
 };
 
-tsppoint Point(const char* nr, double x, double y, double h)
-{
-    tsppoint p;
-    p.nr = QString::fromLatin1(nr);
-    p.kod = QStringLiteral("k");
-    p.x = x;
-    p.y = y;
-    p.h = h;
-    return p;
-}
-
 } // namespace
 
 TEST(CloudClient, OpenRawFileDownloadsTheSharedFileWithCrLf)
@@ -116,13 +101,13 @@ TEST(CloudClient, OpenRawFileDownloadsTheSharedFileWithCrLf)
     ASSERT_EQ(server.paths(), QByteArrayList({"/cloud/info.php", "/cloud/download.php"}));
     const HttpRequest& info = server.http.requests[0];
     EXPECT_EQ(info.method, "POST");
-    EXPECT_EQ(info.headers.value("content-type"), "multipart/form-data; boundary=" + kB);
+    EXPECT_EQ(info.headers.value("content-type"), "multipart/form-data; boundary=" + testnet::kBoundary);
     EXPECT_EQ(info.headers.value("user-agent"),
               "Mozilla/5.0 (Windows NT 6.1; WOW64; rv:12.0) Gecko/20100101 Firefox/12.0");
-    EXPECT_EQ(info.body, TextPart("app", "oqnhlca3") + TextPart("key", "KEY-1") + "--" + kB + "--\r\n");
+    EXPECT_EQ(info.body, TextPart("app", "oqnhlca3") + TextPart("key", "KEY-1") + kClosing);
     EXPECT_EQ(server.http.requests[1].body, TextPart("token", kToken)
                                                 + TextPart("filename", "!!!_shared_report_raw")
-                                                + "--" + kB + "--\r\n");
+                                                + kClosing);
 }
 
 TEST(CloudClient, OpenRawFileStopsWithTheMessageOfEachCase)
@@ -164,7 +149,7 @@ TEST(CloudClient, OpenRawFileStopsWithTheMessageOfEachCase)
 
 TEST(CloudClient, SendPointsUploadsTheFileAndReportsTheAnswer)
 {
-    const std::vector<tsppoint> points = {Point("1", 10, 20, 30), Point("2", 1, 2, 1e20)};
+    const std::vector<tsppoint> points = {Point("1", "k", 10, 20, 30), Point("2", "k", 1, 2, 1e20)};
     struct Case {
         const char* name;
         QByteArray info;
@@ -196,14 +181,11 @@ TEST(CloudClient, SendPointsUploadsTheFileAndReportsTheAnswer)
         // Base64 from python3.
         const HttpRequest& upload = server.http.requests[1];
         EXPECT_EQ(upload.path, "/cloud/upload.php");
-        EXPECT_EQ(upload.body,
-                  TextPart("token", kToken) + "--" + kB
-                      + "\r\nContent-Disposition: form-data; name=\"file\"; "
-                        "filename=\"!!!_shared_points_txt\"\r\nContent-Type: text/plain\r\n"
-                        "Content-Transfer-Encoding: binary\r\n\r\n"
-                        "MSAxMC4wMCAyMC4wMCAzMC4wIGsNCg=="
-                        "MiAxLjAwIDIuMDAgMTAwMDAwMDAwMDAwMDAwMDAwMDAwLjAgaw0K"
-                        "\r\n--" + kB + "--\r\n");
+        EXPECT_EQ(upload.body, TextPart("token", kToken)
+                                   + FilePart("!!!_shared_points_txt",
+                                              "MSAxMC4wMCAyMC4wMCAzMC4wIGsNCg=="
+                                              "MiAxLjAwIDIuMDAgMTAwMDAwMDAwMDAwMDAwMDAwMDAwLjAgaw0K")
+                                   + kClosing);
     }
 }
 
@@ -215,7 +197,7 @@ TEST(CloudClient, HttpFailureNamesTheRequestAndNeverTheToken)
     CloudClient client(Settings(server.http));
     Outcome out;
     out.watch(client);
-    client.sendPointsToCloud({Point("1", 1, 2, 3)}, 3, 3);
+    client.sendPointsToCloud({Point("1", "k", 1, 2, 3)}, 3, 3);
     ASSERT_TRUE(out.wait());
     EXPECT_TRUE(out.infos.isEmpty());   // the error ends the command
     ASSERT_EQ(out.failures.size(), 1);

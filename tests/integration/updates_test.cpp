@@ -1,7 +1,7 @@
 #include "integration/net/update_checker.h"
 #include "integration/updates.h"
 
-#include "net_test_support.h"
+#include "integration_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,26 +9,9 @@ using namespace trelvio;
 using testnet::FakeHttpServer;
 using testnet::HttpAnswer;
 using testnet::HttpRequest;
+using testnet::RecordingPrompts;
 
 namespace {
-
-// Records what the user was asked and answers every question with the given reply.
-class RecordingPrompts : public UserPrompts {
-public:
-    explicit RecordingPrompts(bool yes = false) : yes_(yes) {}
-    void showMessage(const QString& text) override { shown << text; }
-    bool askYesNo(const QString& text) override
-    {
-        asked << text;
-        return yes_;
-    }
-    QString askOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-    QStringList shown;
-    QStringList asked;
-
-private:
-    bool yes_;
-};
 
 VersionFile Remote(const char* version, const char* note = "")
 {

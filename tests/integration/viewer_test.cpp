@@ -3,6 +3,8 @@
 #include "common/files.h"
 #include "input/point_library.h"
 
+#include "integration_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,24 +13,9 @@
 #include <QTemporaryDir>
 
 using namespace trelvio;
+using testnet::RecordingPrompts;
 
 namespace {
-
-class AnswerPrompts : public UserPrompts {
-public:
-    explicit AnswerPrompts(bool yes) : yes_(yes) {}
-    void showMessage(const QString&) override {}
-    bool askYesNo(const QString& text) override
-    {
-        asked << text;
-        return yes_;
-    }
-    QString askOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-    QStringList asked;
-
-private:
-    bool yes_;
-};
 
 class ViewerTest : public ::testing::Test {
 protected:
@@ -48,19 +35,11 @@ protected:
     QTemporaryDir folder;
 };
 
+// The second point has no height.
 std::vector<tsppoint> Points()
 {
-    tsppoint a;
-    a.nr = QStringLiteral("1");
-    a.kod = QStringLiteral("pal");
-    a.x = 5723456.1236;
-    a.y = 6543210.5;
-    a.h = 101.25;
-    tsppoint b;
-    b.nr = QStringLiteral("2");
-    b.x = 1;
-    b.y = 2;   // h stays 1e20: no height
-    return {a, b};
+    return {testnet::Point("1", "pal", 5723456.1236, 6543210.5, 101.25),
+            testnet::Point("2", "", 1, 2, kNoValue)};
 }
 
 } // namespace
@@ -69,7 +48,7 @@ TEST_F(ViewerTest, WithoutTheLibraryAsksAboutTheViewerAndWritesNothing)
 {
     EXPECT_TRUE(FindViewerProgram().isEmpty());
     for (bool yes : {false, true}) {
-        AnswerPrompts prompts(yes);
+        RecordingPrompts prompts(yes);
         bool started = false;
         const ViewerHandOver r = ShowPointsInViewer(Points(), 3, 3, prompts,
                                                     [&](const QString&, const QStringList&) {
@@ -92,7 +71,7 @@ TEST_F(ViewerTest, WritesThePointsFileAndStartsTheViewerBesideTheLibrary)
     const QString viewer = QDir(folder.path()).filePath("tervia");
     EXPECT_EQ(FindViewerProgram(), viewer);
 
-    AnswerPrompts prompts(false);
+    RecordingPrompts prompts(false);
     QString program;
     QStringList args;
     const ViewerHandOver r = ShowPointsInViewer(Points(), 3, 2, prompts,

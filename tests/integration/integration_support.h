@@ -1,6 +1,10 @@
 #pragma once
-// Loopback helpers for the network tests: a small HTTP server that records each request and
-// answers from a handler, and a bounded wait that keeps the event loop running.
+// Shared by the integration tests: points, the expected multipart parts, prompts that record
+// what was asked, and for the network tests a loopback HTTP server that records each request
+// and answers from a handler, and a bounded wait that keeps the event loop running.
+
+#include "common/prompts.h"
+#include "report/report.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,6 +17,53 @@
 #include <vector>
 
 namespace testnet {
+
+inline trelvio::tsppoint Point(const char* nr, const char* kod, double x, double y, double h)
+{
+    trelvio::tsppoint p;
+    p.nr = QString::fromUtf8(nr);
+    p.kod = QString::fromUtf8(kod);
+    p.x = x;
+    p.y = y;
+    p.h = h;
+    return p;
+}
+
+// The multipart layout written out by hand, independent of the code under test.
+inline const QByteArray kBoundary = "4156995752149yuapesyetfbirnngsj9571337130gnihstcxv252415857";
+inline const QByteArray kClosing = "--" + kBoundary + "--\r\n";
+
+inline QByteArray TextPart(const char* name, const QByteArray& value)
+{
+    return "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"" + name
+           + "\"\r\nContent-Type: text/plain\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+           + value + "\r\n";
+}
+
+inline QByteArray FilePart(const char* fileName, const QByteArray& data)
+{
+    return "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\""
+           + fileName + "\"\r\nContent-Type: text/plain\r\nContent-Transfer-Encoding: binary\r\n\r\n"
+           + data + "\r\n";
+}
+
+// Records what the user was told and asked; answers every question alike.
+class RecordingPrompts : public trelvio::UserPrompts {
+public:
+    explicit RecordingPrompts(bool yes = false) : yes_(yes) {}
+    void showMessage(const QString& text) override { shown << text; }
+    bool askYesNo(const QString& text) override
+    {
+        asked << text;
+        return yes_;
+    }
+    QString askOpenFile(const QString&, const QString&, const QString&) override { return {}; }
+    QStringList shown;
+    QStringList asked;
+
+private:
+    bool yes_;
+};
 
 // Processes events until cond() holds or ms have passed; returns cond().
 inline bool WaitFor(const std::function<bool()>& cond, int ms = 5000)
