@@ -37,6 +37,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+// The icon lives in the static library's resources, which the linker keeps only when asked.
+static void initResources() { Q_INIT_RESOURCE(trelvio); }
+
 namespace trelvio {
 
 namespace {
@@ -60,6 +63,7 @@ TVarIruDeFrm::TVarIruDeFrm(WorkflowController& controller, QWidget* parent)
     : QMainWindow(parent), controller_(controller)
 {
     // StartWorkflow
+    initResources();
     setObjectName(QStringLiteral("VarIruDeFrm"));
     setWindowTitle(WorkflowController::applicationTitle());
     setWindowIcon(QIcon(QStringLiteral(":/trelvio.svg")));
@@ -310,6 +314,7 @@ void TVarIruDeFrm::onGenerationStarted()
 void TVarIruDeFrm::onReportReady()
 {
     memo_->setPlainText(controller_.reportLines().join(QLatin1Char('\n')));
+    memo_->moveCursor(QTextCursor::Start);
     if (controller_.htmlMode()) {
         HtmlRepUpdate(QString());
         browser_->show();
@@ -329,7 +334,18 @@ void TVarIruDeFrm::onFailed(const QString& message)
 {
     // The previous report stays; the view is shown again in its style.
     UpdateReportCommands();
-    QMessageBox::critical(this, WorkflowController::applicationTitle(), message);
+    inform(message, true);
+}
+
+void TVarIruDeFrm::inform(const QString& text, bool error)
+{
+    if (messageSink_)
+        messageSink_(text);
+    else if (error)
+        QMessageBox::critical(this, WorkflowController::applicationTitle(), text);
+    else
+        QMessageBox::information(find_->isVisible() ? static_cast<QWidget*>(find_) : this,
+                                 WorkflowController::applicationTitle(), text);
 }
 
 void TVarIruDeFrm::UpdateReportCommands()
@@ -569,8 +585,7 @@ void TVarIruDeFrm::FindNextInReport(const QString& what, bool matchCase)
     }
     const WorkflowController::FindResult r = controller_.findNext(memo_->toPlainText(), what, matchCase);
     if (!r.found) {
-        QMessageBox::information(find_->isVisible() ? static_cast<QWidget*>(find_) : this,
-                                 WorkflowController::applicationTitle(), r.message);
+        inform(r.message, false);
         return;
     }
     QTextCursor cursor = memo_->textCursor();

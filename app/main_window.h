@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QPlainTextEdit;
@@ -53,6 +55,9 @@ public:
     // Opening the file chosen in the open dialog.
     void openFileCommand();
 
+    // Where error and information boxes go instead of a dialog (tests); empty restores them.
+    void setMessageSink(std::function<void(const QString&)> sink) { messageSink_ = std::move(sink); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -82,6 +87,7 @@ private:
     void timerFired();
     QString askSaveFile(const QString& vclFilter, const QString& defaultSuffix);
     void restoreGeometry();
+    void inform(const QString& text, bool error);
 
     WorkflowController& controller_;
     TTrelvioSetupFrm* options_ = nullptr;
@@ -95,7 +101,7 @@ private:
     QString pendingBrowserUrl_;
     QSet<QString> placeholders_;
     int saveDialogFilterIndex_ = 1;   // 1-based file type last chosen in the save dialog
-    bool shown_ = false;
+    std::function<void(const QString&)> messageSink_;
 };
 
 } // namespace trelvio
