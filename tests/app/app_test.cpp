@@ -133,7 +133,6 @@ private Q_SLOTS:
     void openShowsHtmlReport()
     {
         QVERIFY(controller_->openRawFile(raw_));
-        window_->findChild<QAction*>(QStringLiteral("Opcje1"));   // the options window is modal: drive its controls
         QTest::mouseClick(option<QRadioButton>("RadioButtonHtmlMode"), Qt::LeftButton);
         QVERIFY(controller_->options().RadioButtonHtmlMode);
         QVERIFY(!controller_->options().RadioButtonTxtMode);
