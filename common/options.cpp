@@ -1,5 +1,6 @@
 #include "common/options.h"
 
+#include "common/language.h"
 #include "common/settings.h"
 #include "common/text.h"
 
@@ -13,80 +14,176 @@ namespace {
 
 using R = ReportOptions;
 
-OptionDescriptor flag(const char* name, OptionKind kind, bool R::*member)
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+OptionDescriptor describe(OptionDescriptor d, const char* group, const char* caption, const char* hint)
 {
-    OptionDescriptor d{name, kind};
+    const QString name = QLatin1String(d.name);
+    d.captionKey = QStringLiteral("opt") + name;
+    d.caption = u(caption);
+    if (hint && *hint) {
+        d.hintKey = d.captionKey + QStringLiteral("Hint");
+        d.hint = u(hint);
+    }
+    d.group = QLatin1String(group);
+    return d;
+}
+
+OptionDescriptor flag(const char* name, OptionKind kind, bool R::*member, const char* group,
+                      const char* caption, const char* hint = "")
+{
+    OptionDescriptor d;
+    d.name = name;
+    d.kind = kind;
     d.flag = member;
-    return d;
+    return describe(d, group, caption, hint);
 }
 
-OptionDescriptor spin(const char* name, int lo, int hi, int R::*member)
+OptionDescriptor spin(const char* name, int lo, int hi, int R::*member, const char* group,
+                      const char* label, const char* caption, const char* hint = "")
 {
-    OptionDescriptor d{name, OptionKind::SpinEdit, lo, hi};
+    OptionDescriptor d;
+    d.name = name;
+    d.kind = OptionKind::SpinEdit;
+    d.minValue = lo;
+    d.maxValue = hi;
     d.number = member;
-    return d;
+    d.label = QLatin1String(label);
+    return describe(d, group, caption, hint);
 }
 
-OptionDescriptor edit(const char* name, QString R::*member)
+OptionDescriptor edit(const char* name, QString R::*member, const char* group, const char* label,
+                      const char* caption, const char* hint = "")
 {
-    OptionDescriptor d{name, OptionKind::Edit};
+    OptionDescriptor d;
+    d.name = name;
+    d.kind = OptionKind::Edit;
     d.text = member;
-    return d;
+    d.label = QLatin1String(label);
+    return describe(d, group, caption, hint);
 }
 
 constexpr OptionKind CB = OptionKind::CheckBox;
 constexpr OptionKind RB = OptionKind::RadioButton;
 
+// Group box object names.
+constexpr const char* kSave = "GroupBoxSave";
+constexpr const char* kPrecision = "GroupBoxPrecision";
+constexpr const char* kStyle = "GroupBoxStyle";
+constexpr const char* kContent = "GroupBoxContent";
+constexpr const char* kAveraging = "GroupBoxAveraging";
+constexpr const char* kDefaults = "GroupBoxDefaults";
+constexpr const char* kWgs = "GroupBoxWGS";
+constexpr const char* kErrors = "GroupBoxErrors";
+
+std::vector<OptionDescriptor> buildTable()
+{
+    std::vector<OptionDescriptor> t = {
+        flag("RadioButtonTxtSaveDef", RB, &R::RadioButtonTxtSaveDef, kSave,
+             "Zapisz plik TXT/HTML o tej samej nazwie i w tym samym folderze co plik źródłowy RAW"),
+        spin("SpinEditPrecXY", 1, 4, &R::SpinEditPrecXY, kPrecision, "LabelPrecXY", " XY:"),
+        spin("SpinEditPrecH", 1, 4, &R::SpinEditPrecH, kPrecision, "LabelPrecH", "H:"),
+        spin("SpinEditPrecBL", 1, 9, &R::SpinEditPrecBL, kPrecision, "LabelPrecBL", "BL:"),
+        flag("CheckBoxAutoRefresh", CB, &R::CheckBoxAutoRefresh, "", "Po kliknięciu OK odśwież raport"),
+        flag("RadioButtonTxtMode", RB, &R::RadioButtonTxtMode, kStyle, "tekstowy"),
+        flag("RadioButtonHtmlMode", RB, &R::RadioButtonHtmlMode, kStyle, "HTML"),
+        flag("CheckBoxEQ", CB, &R::CheckBoxEQ, kContent, "Informacje o odbiorniku"),
+        flag("CheckBoxES", CB, &R::CheckBoxES, kContent, "Elipsoida"),
+        flag("CheckBoxPJ", CB, &R::CheckBoxPJ, kContent, "Odwzorowanie"),
+        flag("CheckBoxDT", CB, &R::CheckBoxDT, kContent, "Transformacja"),
+        flag("CheckBoxDTnowgs", CB, &R::CheckBoxDTnowgs, kContent, "Pomiń transformację jeśli WGS 84"),
+        flag("CheckBoxHA", CB, &R::CheckBoxHA, kContent, "Wyrównanie poziome"),
+        flag("CheckBoxVA", CB, &R::CheckBoxVA, kContent, "Wyrównanie pionowe"),
+        flag("CheckBoxCS", CB, &R::CheckBoxCS, kContent, "System współrzędnych"),
+        flag("CheckBoxBP", CB, &R::CheckBoxBP, kContent, "Stacje bazowe"),
+        flag("CheckBoxBPinu", CB, &R::CheckBoxBPinu, kContent, "Pomiń nieużywane stacje bazowe"),
+        flag("CheckBoxAvCoord", CB, &R::CheckBoxAvCoord, kAveraging, "Uśrednij pomiary wielokrotne",
+             "W przypadku wielokrotnego pomiaru tego samego punktu, \n"
+             "współrzędne są uśredniane i generowane jest zestawienie punktów uśrednionych."),
+        edit("ValEditACRadius", &R::ValEditACRadius, kAveraging, "LabelSearchRadius", "Promień wyszukiwania:"),
+        flag("CheckBoxAvCoordUseH", CB, &R::CheckBoxAvCoordUseH, kAveraging, "Uwzględnij H podczas wyszukiwania"),
+        flag("CheckBoxAvCoordUseRMS", CB, &R::CheckBoxAvCoordUseRMS, kAveraging,
+             "Uwzględnij błędy podczas uśredniania"),
+        flag("CheckBoxCtrlPtsCoord", CB, &R::CheckBoxCtrlPtsCoord, kAveraging, "Pomiar kontrolny"),
+        edit("EditCtrlPtSuffix", &R::EditCtrlPtSuffix, kAveraging, "LabelCtrlPtSuffix",
+             "Przyrostek dla pikiet kontrolnych: "),
+        spin("SpinEditDefECount", 1, 1000, &R::SpinEditDefECount, kDefaults, "LabelDefECount",
+             "Domyślna liczba epok:",
+             "Liczba epok wyświetlana w raporcie, jeśli w pliku RAW brak informacji na ten temat.\n"
+             "Należy wpisać wartość ustawioną w oprogramowaniu kontrolera."),
+        edit("EditDefElevationMaskAngle", &R::EditDefElevationMaskAngle, kDefaults, "LabelDefElevationMaskAngle",
+             "Domyślny kąt maski elewacji:"),
+        flag("RadioButtonCoGeo", CB, &R::RadioButtonCoGeo, kWgs, "geograficzne (B,L,H)"),
+        flag("RadioButtonCoCar", CB, &R::RadioButtonCoCar, kWgs, "kartezjańskie (X,Y,Z)"),
+        flag("RadioButtonCoCarD", CB, &R::RadioButtonCoCarD, kWgs, "kartezjańskie - przyrosty (dX, dY, dZ)"),
+        flag("CheckBoxReduceELH", CB, &R::CheckBoxReduceELH, kWgs, "Uwzględnij wysokość anteny",
+             "Jeśli włączone współrzędne i wektory WGS84 odnoszą się do punktu,\n"
+             "w przeciwnym razie odnoszą się do odbiornika (nie uwzględniają wysokości anteny)."),
+        flag("CheckBoxAH", CB, &R::CheckBoxAH, kContent, "Wysokość anteny przy każdej pikiecie"),
+        flag("CheckBoxDate", CB, &R::CheckBoxDate, kContent, "Data pomiaru przy każdej pikiecie"),
+        flag("CheckBoxGMT", CB, &R::CheckBoxGMT, kContent, "Pokaż czas GMT"),
+        flag("CheckBoxCode", CB, &R::CheckBoxCode, kContent, "Pokaż KOD pikiety"),
+        flag("CheckBoxDisplayWGS", CB, &R::CheckBoxDisplayWGS, kContent, "Pokaż współrzędne WGS84 pikiety"),
+        flag("CheckBoxDisplayElevationMask", CB, &R::CheckBoxDisplayElevationMask, kContent, "Pokaż maskę elewacji",
+             "Wyświetla dodatkową kolumnę EMA (Elevation Mask Angle, kąt odcięcia horyzontu)"),
+        flag("CheckBoxPtLstRMS", CB, &R::CheckBoxPtLstRMS, kErrors, "Pokaż błędy w wykazie współrzędnych"),
+        flag("CheckBoxCalcPts", CB, &R::CheckBoxCalcPts, kContent, "Obliczenia punktów (wcięcia, domiary...)"),
+        flag("RadioButtonRMS", RB, &R::RadioButtonRMS, kErrors, "RMS2D, RMS1D"),
+        flag("RadioButtonMp", RB, &R::RadioButtonMp, kErrors, "mp, mh"),
+        flag("CheckBoxUseCRD", CB, &R::CheckBoxUseCRD, kContent, "Pobierz współrzędne wynikowe z pliku CRD",
+             "Współrzędne wynikowe nie są pobierane z pliku RW5, \n"
+             "tylko z bazy współrzędnych programu SurvCE zapisanej w pliku CRD."),
+        flag("CheckBoxUseLOC", CB, &R::CheckBoxUseLOC, kContent, "Uwzględnij pliki LOC, SYS, INF",
+             "Program sprawdza, czy istnieje plik INF (SurvCE) i w razie potrzeby generuje\n"
+             "zestawienie punktów dostosowania (lokalizacja) na podstawie plików SYS i LOC."),
+        spin("EditReportTemplate", 0, 100, &R::EditReportTemplate, "", "LabelReportTemplate", "Numer szablonu:"),
+    };
+    for (OptionDescriptor& d : t) {
+        d.page = OptionPage::Below;
+        for (const OptionGroup& g : OptionGroups())
+            if (g.name == d.group)
+                d.page = g.page;
+    }
+    t.back().page = OptionPage::Template;
+    return t;
+}
+
+OptionGroup group(const char* name, const char* caption)
+{
+    return {QLatin1String(name), OptionPage::Options, QStringLiteral("opt") + QLatin1String(name), u(caption)};
+}
+
 } // namespace
+
+const std::vector<OptionGroup>& OptionGroups()
+{
+    static const std::vector<OptionGroup> groups = {
+        group(kContent, "Zawartość raportu"),
+        group(kWgs, "Współrzędne WGS 84"),
+        group(kErrors, "Błędy położenia i wysokości"),
+        group(kPrecision, "Precyzja wyświetlania:"),
+        group(kAveraging, "Pomiary wielokrotne i kontrolne"),
+        group(kDefaults, "Wartości domyślne"),
+        group(kStyle, "Styl raportu"),
+        group(kSave, "Zapis pliku z raportem"),
+    };
+    return groups;
+}
 
 const std::vector<OptionDescriptor>& OptionTable()
 {
-    static const std::vector<OptionDescriptor> table = {
-        flag("RadioButtonTxtSaveDef", RB, &R::RadioButtonTxtSaveDef),
-        spin("SpinEditPrecXY", 1, 4, &R::SpinEditPrecXY),
-        spin("SpinEditPrecH", 1, 4, &R::SpinEditPrecH),
-        spin("SpinEditPrecBL", 1, 9, &R::SpinEditPrecBL),
-        flag("CheckBoxAutoRefresh", CB, &R::CheckBoxAutoRefresh),
-        flag("RadioButtonTxtMode", RB, &R::RadioButtonTxtMode),
-        flag("RadioButtonHtmlMode", RB, &R::RadioButtonHtmlMode),
-        flag("CheckBoxEQ", CB, &R::CheckBoxEQ),
-        flag("CheckBoxES", CB, &R::CheckBoxES),
-        flag("CheckBoxPJ", CB, &R::CheckBoxPJ),
-        flag("CheckBoxDT", CB, &R::CheckBoxDT),
-        flag("CheckBoxDTnowgs", CB, &R::CheckBoxDTnowgs),
-        flag("CheckBoxHA", CB, &R::CheckBoxHA),
-        flag("CheckBoxVA", CB, &R::CheckBoxVA),
-        flag("CheckBoxCS", CB, &R::CheckBoxCS),
-        flag("CheckBoxBP", CB, &R::CheckBoxBP),
-        flag("CheckBoxBPinu", CB, &R::CheckBoxBPinu),
-        flag("CheckBoxAvCoord", CB, &R::CheckBoxAvCoord),
-        edit("ValEditACRadius", &R::ValEditACRadius),
-        flag("CheckBoxAvCoordUseH", CB, &R::CheckBoxAvCoordUseH),
-        flag("CheckBoxAvCoordUseRMS", CB, &R::CheckBoxAvCoordUseRMS),
-        flag("CheckBoxCtrlPtsCoord", CB, &R::CheckBoxCtrlPtsCoord),
-        edit("EditCtrlPtSuffix", &R::EditCtrlPtSuffix),
-        spin("SpinEditDefECount", 1, 1000, &R::SpinEditDefECount),
-        edit("EditDefElevationMaskAngle", &R::EditDefElevationMaskAngle),
-        flag("RadioButtonCoGeo", CB, &R::RadioButtonCoGeo),
-        flag("RadioButtonCoCar", CB, &R::RadioButtonCoCar),
-        flag("RadioButtonCoCarD", CB, &R::RadioButtonCoCarD),
-        flag("CheckBoxReduceELH", CB, &R::CheckBoxReduceELH),
-        flag("CheckBoxAH", CB, &R::CheckBoxAH),
-        flag("CheckBoxDate", CB, &R::CheckBoxDate),
-        flag("CheckBoxGMT", CB, &R::CheckBoxGMT),
-        flag("CheckBoxCode", CB, &R::CheckBoxCode),
-        flag("CheckBoxDisplayWGS", CB, &R::CheckBoxDisplayWGS),
-        flag("CheckBoxDisplayElevationMask", CB, &R::CheckBoxDisplayElevationMask),
-        flag("CheckBoxPtLstRMS", CB, &R::CheckBoxPtLstRMS),
-        flag("CheckBoxCalcPts", CB, &R::CheckBoxCalcPts),
-        flag("RadioButtonRMS", RB, &R::RadioButtonRMS),
-        flag("RadioButtonMp", RB, &R::RadioButtonMp),
-        flag("CheckBoxUseCRD", CB, &R::CheckBoxUseCRD),
-        flag("CheckBoxUseLOC", CB, &R::CheckBoxUseLOC),
-        spin("EditReportTemplate", 0, 100, &R::EditReportTemplate),
-    };
+    static const std::vector<OptionDescriptor> table = buildTable();
     return table;
 }
+
+QString OptionCaption(const OptionDescriptor& d) { return TranslateMsg(d.captionKey, d.caption); }
+
+QString OptionHint(const OptionDescriptor& d)
+{
+    return d.hintKey.isEmpty() ? QString() : TranslateMsg(d.hintKey, d.hint);
+}
+
+QString OptionGroupCaption(const OptionGroup& g) { return TranslateMsg(g.captionKey, g.caption); }
 
 const OptionDescriptor* FindOption(const QString& name)
 {

@@ -69,14 +69,37 @@ struct ReportOptions {
 
 enum class OptionKind { CheckBox, RadioButton, SpinEdit, Edit };
 
+// Where a control sits in the options window.
+enum class OptionPage { Below, Options, Template };
+
+// A titled group of controls on a page. captionKey is the message key of the title, caption
+// its built-in Polish text.
+struct OptionGroup {
+    QString name;   // object name of the group box
+    OptionPage page;
+    QString captionKey;
+    QString caption;
+};
+
 struct OptionDescriptor {
-    const char* name;       // control name, the key in the settings file
-    OptionKind kind;
+    const char* name = "";  // control name, the key in the settings file
+    OptionKind kind = OptionKind::CheckBox;
     int minValue = 0;       // spin edits only
     int maxValue = 0;
     bool ReportOptions::*flag = nullptr;
     int ReportOptions::*number = nullptr;
     QString ReportOptions::*text = nullptr;
+
+    // What the options window shows: the caption (of the control, or of its label for spin
+    // edits and text edits) and the hover hint, each as a message key with its Polish default;
+    // the group box it sits in (empty: directly on its page) and the page.
+    QString captionKey;
+    QString caption;
+    QString hintKey;
+    QString hint;
+    QString label;          // object name of the label of a spin edit or text edit
+    QString group;
+    OptionPage page = OptionPage::Options;
 };
 
 // The 42 stored controls in the order they are saved and loaded.
@@ -84,6 +107,13 @@ const std::vector<OptionDescriptor>& OptionTable();
 const OptionDescriptor* FindOption(const QString& name);
 // Settings-file section of a kind: "TCheckBox", "TRadioButton", "TSpinEdit", "TEdit".
 QString OptionSection(OptionKind kind);
+
+// The option groups in window order.
+const std::vector<OptionGroup>& OptionGroups();
+// Caption and hint in the active language.
+QString OptionCaption(const OptionDescriptor& d);
+QString OptionHint(const OptionDescriptor& d);   // empty when the control has none
+QString OptionGroupCaption(const OptionGroup& g);
 
 // Sets one option from text the way loading does: a flag changes through its click rules,
 // a spin edit is clamped into range, a non-number leaves it unchanged. Returns false for an

@@ -1,0 +1,107 @@
+#pragma once
+// The main window: menus, tool buttons, the text view and the HTML view. It wires every command
+// to the workflow controller and to the dialogs; it holds no report logic.
+
+#include <QMainWindow>
+#include <QSet>
+#include <QTimer>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QTextBrowser;
+class QToolButton;
+
+namespace trelvio {
+
+class FindDialog;
+class TTrelvioSetupFrm;
+class WorkflowController;
+
+class TVarIruDeFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TVarIruDeFrm(WorkflowController& controller, QWidget* parent = nullptr);
+    ~TVarIruDeFrm() override;
+
+    TTrelvioSetupFrm* optionsWindow() const { return options_; }
+    QAction* action(const QString& name) const;
+    QMenu* menu(const QString& name) const;
+
+    // First showing: language, options, window size, the file named on the command line.
+    void ShowWorkflow(const QStringList& arguments);
+
+    // Keeps an item disabled whatever the enabling rules say, until a later version wires it.
+    void setPlaceholder(const QString& actionName, bool placeholder);
+
+    // The enabling rules, as run when each menu opens.
+    void updateFileMenu();
+    void updateEditMenu();
+    void updateToolsMenu();
+    void UpdateReportCommands();
+
+    bool htmlViewActive() const;
+    // The text view's lines (the report with the user's edits).
+    QStringList textViewLines() const;
+
+    // Runs one find; the dialog calls it for each press of its find button.
+    void FindNextInReport(const QString& what, bool matchCase);
+    // Saves the report; beside the raw file or through the save dialog.
+    void SaveReport();
+    void HtmlRepUpdate(const QString& urlparam);
+
+    // Opening the file chosen in the open dialog.
+    void openFileCommand();
+
+    // Where error and information boxes go instead of a dialog (tests); empty restores them.
+    void setMessageSink(std::function<void(const QString&)> sink) { messageSink_ = std::move(sink); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildViews();
+    QAction* addItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut = {});
+    void onGenerationStarted();
+    void onReportReady();
+    void onFailed(const QString& message);
+    void showSavedReport();
+    void toggleCatalogueFile();
+    void exportPoints();
+    void exportBases();
+    void exportVectors();
+    void showInGoogleEarth();
+    void printReport();
+    void editCommand(const QString& name);
+    void findInReport();
+    void showOptions();
+    void showHelp();
+    void showAbout();
+    void openFileLocation();
+    void timerFired();
+    QString askSaveFile(const QString& vclFilter, const QString& defaultSuffix);
+    void restoreGeometry();
+    void inform(const QString& text, bool error);
+
+    WorkflowController& controller_;
+    TTrelvioSetupFrm* options_ = nullptr;
+    FindDialog* find_ = nullptr;
+    QPlainTextEdit* memo_ = nullptr;
+    QTextBrowser* browser_ = nullptr;
+    QToolButton* openButton_ = nullptr;
+    QToolButton* saveButton_ = nullptr;
+    QToolButton* showButton_ = nullptr;
+    QTimer timer_;
+    QString pendingBrowserUrl_;
+    QSet<QString> placeholders_;
+    int saveDialogFilterIndex_ = 1;   // 1-based file type last chosen in the save dialog
+    std::function<void(const QString&)> messageSink_;
+};
+
+} // namespace trelvio

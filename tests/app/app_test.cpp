@@ -1,0 +1,501 @@
+// The desktop program's windows driven without a screen: the report workflow, the options window,
+// the menus and their enabling rules, translation, find, drag and drop, saving.
+
+#include "app/main_window.h"
+#include "app/options_window.h"
+#include "app/translate.h"
+#include "app/workflow_controller.h"
+#include "common/files.h"
+#include "common/language.h"
+#include "common/options.h"
+#include "common/settings.h"
+#include "common/workflow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace trelvio;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Whether anything listens to an action's triggered signal (the member is protected; its address
+// taken through a derived class is an ordinary pointer to a QObject member).
+struct SignalProbe : QObject {
+    static bool wired(QAction* a)
+    {
+        bool (QObject::*connected)(const QMetaMethod&) const = &SignalProbe::isSignalConnected;
+        return (a->*connected)(QMetaMethod::fromSignal(&QAction::triggered));
+    }
+};
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+class AppTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<WorkflowController> controller_;
+    std::unique_ptr<TVarIruDeFrm> window_;
+    QStringList messages_;   // boxes the window would have shown
+    QString raw_;   // a copy of the fixture in the temporary folder, so saving beside it is safe
+
+    QPlainTextEdit* memo() { return window_->findChild<QPlainTextEdit*>(QStringLiteral("Memo2")); }
+    QTextBrowser* browser() { return window_->findChild<QTextBrowser*>(QStringLiteral("WebBrowser1")); }
+    TTrelvioSetupFrm* options() { return window_->optionsWindow(); }
+    template <typename T>
+    T* option(const char* name) { return options()->findChild<T*>(QLatin1String(name)); }
+
+    // The options window as the user sees it: opened, a control changed, OK.
+    void pressOk() { QTest::mouseClick(option<QPushButton>("ButtonOK"), Qt::LeftButton); }
+
+private Q_SLOTS:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        SetIniFilePathOverride(dir_->filePath(QStringLiteral("trelvio.ini")));
+        ResetWorkflow();
+        Language().LanguageFile.clear();
+        raw_ = dir_->filePath(QStringLiteral("job.rw5"));
+        QVERIFY(QFile::copy(QStringLiteral(TRELVIO_TEST_DATA "/export/export.rw5"), raw_));
+        controller_ = std::make_unique<WorkflowController>();
+        window_ = std::make_unique<TVarIruDeFrm>(*controller_);
+        messages_.clear();
+        window_->setMessageSink([this](const QString& m) { messages_ << m; });
+        window_->show();
+        window_->ShowWorkflow({});
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        controller_.reset();
+        SetIniFilePathOverride(QString());
+        Language().LanguageFile.clear();
+    }
+
+    void openShowsTextReport()
+    {
+        QVERIFY(controller_->openRawFile(raw_));
+        QCOMPARE(window_->windowTitle(), QStringLiteral("job.rw5 - ") + WorkflowController::applicationTitle());
+        QVERIFY(!memo()->isHidden());
+        QVERIFY(browser()->isHidden());
+        const QString text = memo()->toPlainText();
+        // The first default template frames the report body; the points come from the raw file.
+        QVERIFY(text.contains(u("RAPORT Z POMIARÓW GNSS")));
+        QVERIFY(text.contains(QStringLiteral("A&2")));
+        QVERIFY(text.contains(QStringLiteral("5790100.123")));
+        QVERIFY(window_->findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->isEnabled());
+        QVERIFY(!window_->findChild<QToolButton*>(QStringLiteral("SpeedButton3"))->isEnabled());
+        QVERIFY(window_->action(QStringLiteral("ZapiszplikTXT1"))->isEnabled());
+        QVERIFY(window_->action(QStringLiteral("Drukuj1"))->isEnabled());
+        QCOMPARE(window_->action(QStringLiteral("ZapiszplikTXT1"))->text(), QStringLiteral("Zapisz raport TXT"));
+
+        // A file that cannot be read keeps the report on screen and names the new file.
+        const QString missing = dir_->filePath(QStringLiteral("gone.rw5"));
+        QSignalSpy failed(controller_.get(), &WorkflowController::failed);
+        QVERIFY(!controller_->openRawFile(missing));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY(failed.first().first().toString().contains(missing));
+        QCOMPARE(controller_->reportLines().join(QLatin1Char('\n')), text);
+        QCOMPARE(controller_->rawFilePath(), missing);
+    }
+
+    void openShowsHtmlReport()
+    {
+        QVERIFY(controller_->openRawFile(raw_));
+        QTest::mouseClick(option<QRadioButton>("RadioButtonHtmlMode"), Qt::LeftButton);
+        QVERIFY(controller_->options().RadioButtonHtmlMode);
+        QVERIFY(!controller_->options().RadioButtonTxtMode);
+        pressOk();
+        QVERIFY(controller_->htmlMode());
+        QVERIFY(!browser()->isHidden());
+        QVERIFY(memo()->isHidden());
+        // The view decodes the windows-1250 page: Polish letters and escaped names come back whole.
+        const QString shown = browser()->toPlainText();
+        QVERIFY2(shown.contains(u("RAPORT Z POMIARÓW GNSS")), qPrintable(shown.left(300)));
+        QVERIFY(shown.contains(QStringLiteral("A&2")));
+        QVERIFY(memo()->toPlainText().contains(QStringLiteral("A&amp;2")));
+        QCOMPARE(window_->action(QStringLiteral("ZapiszplikTXT1"))->text(), QStringLiteral("Zapisz raport HTML"));
+        QCOMPARE(window_->findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->text(), QStringLiteral("Zapisz raport HTML"));
+        QCOMPARE(window_->findChild<QToolButton*>(QStringLiteral("SpeedButton3"))->toolTip(),
+                 u("Otwiera raport w domyślnej przeglądarce internetowej..."));
+    }
+
+    void optionsOkRegenerates()
+    {
+        QVERIFY(controller_->openRawFile(raw_));
+        QSpinBox* xy = option<QSpinBox>("SpinEditPrecXY");
+        xy->setValue(2);
+        pressOk();
+        QVERIFY(memo()->toPlainText().contains(QStringLiteral("5790100.12 ")));
+        QVERIFY(!memo()->toPlainText().contains(QStringLiteral("5790100.123")));
+        QCOMPARE(IniReadString(QStringLiteral("TSpinEdit"), QStringLiteral("SpinEditPrecXY"), QString()), QStringLiteral("2"));
+
+        // Cancel brings back what the settings file holds.
+        xy->setValue(4);
+        QTest::mouseClick(option<QPushButton>("ButtonCancel"), Qt::LeftButton);
+        QCOMPARE(xy->value(), 2);
+        QCOMPARE(controller_->options().SpinEditPrecXY, 2);
+
+        // Without the refresh option OK saves but the report stays as it was.
+        QTest::mouseClick(option<QCheckBox>("CheckBoxAutoRefresh"), Qt::LeftButton);
+        xy->setValue(4);
+        pressOk();
+        QVERIFY(!memo()->toPlainText().contains(QStringLiteral("5790100.1234")));
+        QCOMPARE(IniReadString(QStringLiteral("TSpinEdit"), QStringLiteral("SpinEditPrecXY"), QString()), QStringLiteral("4"));
+    }
+
+    void optionsWindowFromTable()
+    {
+        // Every option of the table has its control, named after it, with the table's caption,
+        // hint, group and page.
+        auto* pages = option<QTabWidget>("PageControl1");
+        QVERIFY(pages);
+        for (const OptionDescriptor& d : OptionTable()) {
+            const QString name = QLatin1String(d.name);
+            auto* w = option<QWidget>(d.name);
+            QVERIFY2(w, qPrintable(name));
+            QVERIFY2(!d.caption.isEmpty(), qPrintable(name));
+            if (!d.label.isEmpty())
+                QCOMPARE(option<QLabel>(d.label.toLatin1().constData())->text(), d.caption);
+            else
+                QCOMPARE(qobject_cast<QAbstractButton*>(w)->text(), d.caption);
+            QCOMPARE(w->toolTip(), d.hint);
+            if (!d.group.isEmpty())
+                QCOMPARE(w->parentWidget()->objectName(), d.group);
+            const QString page = d.page == OptionPage::Options ? QStringLiteral("TabSheetOptions")
+                                 : d.page == OptionPage::Template ? QStringLiteral("TabSheetTemplate")
+                                                                  : QString();
+            bool onPage = false;
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                onPage = onPage || p->objectName() == page;
+            QVERIFY2(onPage == !page.isEmpty(), qPrintable(name));
+        }
+        QCOMPARE(option<QGroupBox>("GroupBoxWGS")->title(), u("Współrzędne WGS 84"));
+
+        // The click rules of the engine run on a click.
+        auto* coCarD = option<QCheckBox>("RadioButtonCoCarD");
+        QVERIFY(coCarD->isChecked() && coCarD->isEnabled());
+        QTest::mouseClick(option<QCheckBox>("CheckBoxBP"), Qt::LeftButton);
+        QVERIFY(!coCarD->isChecked());
+        QVERIFY(!coCarD->isEnabled());
+        QVERIFY(option<QCheckBox>("RadioButtonCoCar")->isChecked());
+        QVERIFY(!option<QCheckBox>("CheckBoxBPinu")->isEnabled());
+        QVERIFY(!option<QLineEdit>("ValEditACRadius")->isEnabled());
+        QTest::mouseClick(option<QCheckBox>("CheckBoxAvCoord"), Qt::LeftButton);
+        QVERIFY(option<QLineEdit>("ValEditACRadius")->isEnabled());
+        QVERIFY(option<QLabel>("LabelSearchRadius")->isEnabled());
+
+        // Template slots: an empty slot shows "$RAPORT", the stored one comes back unedited.
+        auto* slot = option<QSpinBox>("EditReportTemplate");
+        auto* memo = option<QPlainTextEdit>("MemoReportTemplate");
+        QCOMPARE(slot->value(), 1);
+        QCOMPARE(slot->minimum(), 1);
+        const QString first = memo->toPlainText();
+        QVERIFY(first.contains(u("RAPORT Z POMIARÓW GNSS")));
+        memo->setPlainText(QStringLiteral("unsaved"));
+        slot->setValue(7);
+        QCOMPARE(memo->toPlainText(), QStringLiteral("$RAPORT"));
+        slot->setValue(1);
+        QCOMPARE(memo->toPlainText(), first);
+        // The save button writes the memo into the slot shown.
+        slot->setValue(7);
+        memo->setPlainText(QStringLiteral("Firma X\n$RAPORT"));
+        QTest::mouseClick(option<QPushButton>("ButtonSaveTemplate"), Qt::LeftButton);
+        QCOMPARE(IniReadString(QStringLiteral("ReportTemplates"), QStringLiteral("7"), QString()),
+                 QStringLiteral("Firma X#13#10$RAPORT#13#10"));
+    }
+
+    void menuEnabling()
+    {
+        const char* reportItems[] = {"Eksportujwsprzdnepomierzonychpunktw1", "Eksportujstacjebazowe1",
+                                     "EksportujwektorydlaWinkalk1", "WywietlwszystkowGoogleEarth1"};
+        window_->updateFileMenu();
+        window_->updateToolsMenu();
+        for (const char* name : reportItems)
+            QVERIFY2(!window_->action(QLatin1String(name))->isEnabled(), name);
+        QVERIFY(window_->action(QStringLiteral("Opcje1"))->isEnabled());
+        QVERIFY(!window_->action(QStringLiteral("WczytajponownieplikRAW1"))->isEnabled());
+        QVERIFY(!window_->action(QStringLiteral("WywietlplikTXT1"))->isEnabled());
+        QVERIFY(!window_->action(QStringLiteral("ZapiszplikTXT1"))->isEnabled());
+        QVERIFY(!window_->action(QStringLiteral("Drukuj1"))->isEnabled());
+
+        QVERIFY(controller_->openRawFile(raw_));
+        window_->updateFileMenu();
+        window_->updateToolsMenu();
+        window_->updateEditMenu();
+        for (const char* name : reportItems)
+            QVERIFY2(window_->action(QLatin1String(name))->isEnabled(), name);
+        QVERIFY(window_->action(QStringLiteral("WczytajponownieplikRAW1"))->isEnabled());
+        QVERIFY(!window_->action(QStringLiteral("WywietlplikTXT1"))->isEnabled());   // not saved yet
+        QVERIFY(window_->action(QStringLiteral("Wytnij1"))->isEnabled());
+        // Items a later version wires stay disabled even with points.
+        QVERIFY(!window_->action(QStringLiteral("WywietlpomierzonepunktywTervia1"))->isEnabled());
+
+        // In HTML style cut, paste and delete have nothing to work on.
+        controller_->options().RadioButtonHtmlMode = true;
+        controller_->options().RadioButtonTxtMode = false;
+        QVERIFY(controller_->reloadRawFile());
+        window_->updateEditMenu();
+        for (const char* name : {"Wytnij1", "Wklej1", "Usu1"})
+            QVERIFY2(!window_->action(QLatin1String(name))->isEnabled(), name);
+        QVERIFY(window_->action(QStringLiteral("Kopiuj1"))->isEnabled());
+
+        // Points without a recognised coordinate system: no Google Earth.
+        QFile plain(raw_);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.write("JB,NMX,DT06-15-2024,TM10:00:00\nGS,PN1,N 10.000,E 20.000,EL1.0,--\n");
+        plain.close();
+        QVERIFY(controller_->openRawFile(raw_));
+        window_->updateToolsMenu();
+        QVERIFY(window_->action(QStringLiteral("Eksportujwsprzdnepomierzonychpunktw1"))->isEnabled());
+        QVERIFY(!window_->action(QStringLiteral("WywietlwszystkowGoogleEarth1"))->isEnabled());
+    }
+
+    void everyMenuItem()
+    {
+        struct Item {
+            const char* menu;
+            const char* name;
+            const char* caption;
+            QKeySequence key;
+        };
+        const Item items[] = {
+            {"Plik1", "OtwrzplikRAW1", "Wczytaj plik RAW...", {}},
+            {"Plik1", "MenuItemOpenRawFileFromCloud", "Wczytaj plik RAW z Mirvane Cloud", {}},
+            {"Plik1", "WczytajponownieplikRAW1", "Odśwież plik RAW", {}},
+            {"Plik1", "MenuItemOpenFileLocation", "Otwórz lokalizację pliku RAW", {}},
+            {"Plik1", "ZapiszplikTXT1", "Zapisz raport TXT", {}},
+            {"Plik1", "WywietlplikTXT1", "Wyświetl raport TXT", {}},
+            {"Plik1", "Doczplikwsprzdnych1", "Dołącz plik współrzędnych katalogowych...", {}},
+            {"Plik1", "Drukuj1", "Drukuj...", QKeySequence::Print},
+            {"Plik1", "Zamknij1", "Koniec", QKeySequence::Quit},
+            {"Edycja1", "Wytnij1", "Wytnij", QKeySequence(QStringLiteral("Ctrl+X"))},
+            {"Edycja1", "Kopiuj1", "Kopiuj", QKeySequence(QStringLiteral("Ctrl+C"))},
+            {"Edycja1", "Wklej1", "Wklej", QKeySequence(QStringLiteral("Ctrl+V"))},
+            {"Edycja1", "Usu1", "Usuń", {}},
+            {"Edycja1", "Zaznaczwszystko1", "Zaznacz wszystko", QKeySequence(QStringLiteral("Ctrl+A"))},
+            {"Edycja1", "Znajd1", "Znajdź...", QKeySequence(QStringLiteral("Ctrl+F"))},
+            {"Narzdzia1", "Eksportujwsprzdnepomierzonychpunktw1", "Eksportuj współrzędne pomierzonych punktów...", {}},
+            {"Narzdzia1", "Eksportujstacjebazowe1", "Eksportuj stacje bazowe...", {}},
+            {"Narzdzia1", "EksportujwektorydlaWinkalk1", "Eksportuj wektory dla Winkalk...", {}},
+            {"Narzdzia1", "Kontrolajakoci1", "Kontrola jakości...", {}},
+            {"Narzdzia1", "Korektawysokocianteny1", "Korekta wysokości anteny...", {}},
+            {"Narzdzia1", "WywietlpomierzonepunktywTervia1", "Wyświetl pomierzone punkty w Tervia", {}},
+            {"Narzdzia1", "WywietlwszystkowGoogleEarth1", "Wyświetl wszystko w Google Earth", {}},
+            {"Narzdzia1", "MenuItemSendPointsToCloud", "Wyślij pomierzone punkty do Mirvane Cloud", {}},
+            {"Narzdzia1", "Opcje1", "Opcje...", {}},
+            {"Pomoc1", "Pomoc2", "Pomoc", QKeySequence::HelpContents},
+            {"Pomoc1", "Sprawdaktualizacje1", "Sprawdź aktualizacje...", {}},
+            {"Pomoc1", "Oprogramie1", "O programie...", {}},
+        };
+        QVERIFY(controller_->openRawFile(raw_));
+        window_->updateFileMenu();
+        window_->updateEditMenu();
+        window_->updateToolsMenu();
+        for (const Item& item : items) {
+            QAction* a = window_->action(QLatin1String(item.name));
+            QVERIFY2(a, item.name);
+            QVERIFY2(window_->menu(QLatin1String(item.menu))->actions().contains(a), item.name);
+            QCOMPARE(a->text(), u(item.caption));
+            QCOMPARE(a->shortcut(), item.key);
+            // Either it does something, or it waits disabled for a later version.
+            QVERIFY2(SignalProbe::wired(a) || !a->isEnabled(), item.name);
+        }
+        QVERIFY(!window_->action(QStringLiteral("MenuItemSendPointsToCloud"))->isVisible());
+        QCOMPARE(window_->menu(QStringLiteral("Narzdzia1"))->title(), u("Narzędzia"));
+    }
+
+    void languageFile()
+    {
+        const QString lng = dir_->filePath(QStringLiteral("Test.lng"));
+        QFile f(lng);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Translations]\n"
+                "VARIRUDEFRM.nosuchcontrol.Caption=ignored\n"
+                "variRudeFrm.PLIK1.caption=File\n"
+                "VarIruDeFrm.SpeedButton3.Hint=Opens it\n"
+                "TrelvioSetupFrm.CheckBoxEQ.Caption=Receiver; info\n"
+                "TrelvioSetupFrm.MemoReportTemplate.Lines=A; B;\n"
+                "TrelvioSetupFrm.EditReportTemplate.MaxValue=50\n"
+                "[Messages]\n"
+                "msgSaveTxtRep=Save text\n"
+                "msgEQ=\n");
+        f.close();
+        Language().LanguageFile = lng;
+        TranslateWindows();
+        QCOMPARE(window_->menu(QStringLiteral("Plik1"))->title(), QStringLiteral("File"));
+        QCOMPARE(window_->findChild<QToolButton*>(QStringLiteral("SpeedButton3"))->toolTip(), QStringLiteral("Opens it"));
+        QCOMPARE(option<QCheckBox>("CheckBoxEQ")->text(), QStringLiteral("Receiver; info"));
+        QCOMPARE(option<QPlainTextEdit>("MemoReportTemplate")->toPlainText(), QStringLiteral("A\nB"));
+        QCOMPARE(option<QSpinBox>("EditReportTemplate")->maximum(), 50);
+        window_->UpdateReportCommands();
+        QCOMPARE(window_->action(QStringLiteral("ZapiszplikTXT1"))->text(), QStringLiteral("Save text"));
+        QCOMPARE(TranslateMsg("msgEQ", "Odbiornik GPS"), QStringLiteral("Odbiornik GPS"));
+    }
+
+    void englishFileComplete()
+    {
+        const QString path = QStringLiteral(TRELVIO_SOURCE_DIR "/data/English.lng");
+        IniFile english(path);
+        QVERIFY(english.load());
+        QStringList missing;
+        auto need = [&](const QString& key) {
+            if (english.readString(QStringLiteral("Messages"), key, QString()).isEmpty())
+                missing << key;
+        };
+        // Every message key written in the program's sources ...
+        const QRegularExpression literal(QStringLiteral("\"((?:msg|updmsg|opt)[A-Za-z0-9_]+|About\\.\\.\\.|ProjectionsMsg2)\""));
+        for (const char* folder : {"common", "geodesy", "input", "report", "quality", "export", "integration", "app"}) {
+            QDirIterator it(QStringLiteral(TRELVIO_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                            QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                auto matches = literal.globalMatch(readAll(it.next()));
+                while (matches.hasNext())
+                    need(matches.next().captured(1));
+            }
+        }
+        // ... and every caption and hint of the option table.
+        for (const OptionDescriptor& d : OptionTable()) {
+            need(d.captionKey);
+            if (!d.hintKey.isEmpty())
+                need(d.hintKey);
+        }
+        for (const OptionGroup& g : OptionGroups())
+            need(g.captionKey);
+        missing.removeDuplicates();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
+
+        // Every main window item and tool button has an entry, and every entry reaches its control.
+        QStringList untranslated;
+        const auto entries = english.sectionValues(QStringLiteral("Translations"));
+        auto hasEntry = [&](const QString& key) {
+            for (const auto& e : entries)
+                if (e.first.compare(key, Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
+        for (QAction* a : window_->findChildren<QAction*>())
+            if (!a->objectName().isEmpty() && !a->objectName().endsWith(QLatin1String("Action")) && !a->text().isEmpty()
+                && !hasEntry(QStringLiteral("VarIruDeFrm.") + a->objectName() + QStringLiteral(".Caption")))
+                untranslated << a->objectName();
+        for (QMenu* m : window_->findChildren<QMenu*>())
+            if (!m->objectName().isEmpty() && !hasEntry(QStringLiteral("VarIruDeFrm.") + m->objectName() + QStringLiteral(".Caption")))
+                untranslated << m->objectName();
+        for (QToolButton* b : window_->findChild<QWidget*>(QStringLiteral("Panel1"))->findChildren<QToolButton*>())
+            if (!b->objectName().startsWith(QLatin1String("qt_")) && !hasEntry(QStringLiteral("VarIruDeFrm.") + b->objectName() + QStringLiteral(".Caption")))
+                untranslated << b->objectName();
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char(' '))));
+        QList<QObject*> roots{window_.get()};
+        for (const auto& [key, value] : entries)
+            if (key.startsWith(QLatin1String("VarIruDeFrm."), Qt::CaseInsensitive))
+                QVERIFY2(ApplyTranslation(roots, key, value, QStringLiteral(";")), qPrintable(key));
+    }
+
+    void findInReport()
+    {
+        QVERIFY(controller_->openRawFile(raw_));
+        memo()->setPlainText(QStringLiteral("abc PN12 x\npn12 y"));
+        window_->FindNextInReport(QStringLiteral("pn12"), false);
+        QCOMPARE(memo()->textCursor().selectionStart(), 4);
+        QCOMPARE(memo()->textCursor().selectedText(), QStringLiteral("PN12"));
+        window_->FindNextInReport(QStringLiteral("pn12"), false);
+        QCOMPARE(memo()->textCursor().selectionStart(), 11);
+
+        // After the last match: "no more", then the search starts again from the top.
+        const QString text = memo()->toPlainText();
+        WorkflowController::FindResult r = controller_->findNext(text, QStringLiteral("pn12"), false);
+        QVERIFY(!r.found);
+        QCOMPARE(r.message, u("Nie znaleziono więcej wystąpień tekstu \"pn12\""));
+        r = controller_->findNext(text, QStringLiteral("pn12"), false);
+        QVERIFY(r.found);
+        QCOMPARE(r.start, 4);
+
+        // Match case skips the upper-case line.
+        controller_->resetFind();
+        r = controller_->findNext(text, QStringLiteral("pn12"), true);
+        QCOMPARE(r.start, 11);
+        controller_->resetFind();
+        r = controller_->findNext(text, QStringLiteral("PN13"), false);
+        QVERIFY(!r.found);
+        QCOMPARE(r.message, u("Nie znaleziono tekstu \"PN13\""));
+    }
+
+    void dropOpensFile()
+    {
+        const QString second = dir_->filePath(QStringLiteral("second.rw5"));
+        QVERIFY(QFile::copy(raw_, second));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(second), QUrl::fromLocalFile(raw_), QUrl::fromLocalFile(raw_)});
+        // Dropped on the text view, the window takes it.
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(memo()->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(memo()->viewport(), &drop);
+        QCOMPARE(controller_->rawFilePath(), second);
+        QVERIFY(window_->windowTitle().startsWith(QStringLiteral("second.rw5 - ")));
+        QVERIFY(memo()->toPlainText().contains(QStringLiteral("5790100.123")));
+    }
+
+    void saveBesideRawFile()
+    {
+        QTest::mouseClick(option<QRadioButton>("RadioButtonTxtSaveDef"), Qt::LeftButton);
+        QVERIFY(controller_->options().RadioButtonTxtSaveDef);
+        QVERIFY(controller_->openRawFile(raw_));
+        memo()->appendPlainText(u("Sprawdził: Łukasz"));   // the user's edit goes into the file
+        window_->SaveReport();
+        const QString txt = dir_->filePath(QStringLiteral("job.txt"));
+        QCOMPARE(controller_->reportFilePath(), txt);
+        const QString saved = readAll(txt);
+        QVERIFY(saved.contains(u("RAPORT Z POMIARÓW GNSS")));
+        QVERIFY(saved.contains(u("Sprawdził: Łukasz")));
+        QVERIFY(window_->findChild<QToolButton*>(QStringLiteral("SpeedButton3"))->isEnabled());
+        window_->updateFileMenu();
+        QVERIFY(window_->action(QStringLiteral("WywietlplikTXT1"))->isEnabled());
+
+        QTest::mouseClick(option<QRadioButton>("RadioButtonHtmlMode"), Qt::LeftButton);
+        pressOk();
+        QVERIFY(controller_->reportFilePath().isEmpty());   // a new generation is not saved yet
+        window_->SaveReport();
+        QFile html(dir_->filePath(QStringLiteral("job.html")));
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        const QByteArray bytes = html.readAll();
+        QVERIFY(bytes.contains("charset=windows-1250"));
+        QVERIFY(bytes.contains("RAPORT Z POMIAR\xd3W GNSS"));   // "Ó" in windows-1250
+        QVERIFY(bytes.contains("\r\n"));
+    }
+};
+
+QTEST_MAIN(AppTest)
+#include "app_test.moc"
