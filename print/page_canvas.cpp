@@ -114,6 +114,22 @@ void DrawRecordedPage(QPainter& painter, const QPicture& page, int recordedResol
     painter.restore();
 }
 
+QImage RenderPageImage(const QPicture& page, int recordedResolution, QSize pageSize, qreal dpi)
+{
+    const qreal scale = dpi / recordedResolution;
+    QImage image(qMax(1, qRound(pageSize.width() * scale)), qMax(1, qRound(pageSize.height() * scale)),
+                 QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    DrawRecordedPage(painter, page, recordedResolution);
+    return image;
+}
+
 void DrawPageFrame(QPainter& painter, const QRect& bounds)
 {
     painter.save();

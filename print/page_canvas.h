@@ -3,6 +3,7 @@
 // document. One form writes straight to a paged device (printer, PDF file); the other records
 // every page as a picture (our metafile), which the preview shows, prints and exports.
 
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPicture>
@@ -84,6 +85,9 @@ private:
 // Plays a recorded page on painter, scaled so that recordedResolution units of the page fill one
 // inch of the painter's device, times zoom.
 void DrawRecordedPage(QPainter& painter, const QPicture& page, int recordedResolution, qreal zoom = 1.0);
+
+// The page on a white image of dpi dots per inch; pageSize is the page in recorded units.
+QImage RenderPageImage(const QPicture& page, int recordedResolution, QSize pageSize, qreal dpi);
 
 // A thin black frame with a clear inside.
 void DrawPageFrame(QPainter& painter, const QRect& bounds);
