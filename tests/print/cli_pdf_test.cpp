@@ -2,32 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace printtest;
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-CliRun cli(const QStringList& args, const QTemporaryDir& home)
+ProcessRun cli(const QStringList& args, const QTemporaryDir& home)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
     // The command must not need a display.
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TRELVIO_CLI_PATH), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return RunProcess(QStringLiteral(TRELVIO_CLI_PATH), args, env);
 }
 
 const QString kRaw = QStringLiteral(TRELVIO_TEST_DATA "/report/gnss/survce_points.rw5");
@@ -38,9 +27,9 @@ TEST(CliPdf, ReportPdfHoldsTheWholeTextReportWithPolishLetters)
 {
     QTemporaryDir home;
     const QString pdf = home.filePath("report.pdf");
-    const CliRun text = cli({QStringLiteral("report"), kRaw}, home);
+    const ProcessRun text = cli({QStringLiteral("report"), kRaw}, home);
     ASSERT_EQ(text.code, 0) << text.err.toStdString();
-    const CliRun run = cli({QStringLiteral("report"), kRaw, QStringLiteral("--pdf"), QStringLiteral("-o"), pdf}, home);
+    const ProcessRun run = cli({QStringLiteral("report"), kRaw, QStringLiteral("--pdf"), QStringLiteral("-o"), pdf}, home);
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
 
@@ -71,7 +60,7 @@ TEST(CliPdf, UsageAndOutputErrors)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const CliRun run = cli(c.args, home);
+        const ProcessRun run = cli(c.args, home);
         EXPECT_EQ(run.code, c.code);
         EXPECT_TRUE(run.err.contains(QStringLiteral("trelvio-cli:")));
     }

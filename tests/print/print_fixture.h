@@ -37,12 +37,25 @@ inline int ExpectedLinesPerPage(QPagedPaintDevice& device, const QString& family
     return static_cast<int>((h - top - bottom) / lineHeight);
 }
 
-inline QString Run(const QString& program, const QStringList& args)
+struct ProcessRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+inline ProcessRun RunProcess(const QString& program, const QStringList& args,
+                             const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(program, args);
     p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+inline QString Run(const QString& program, const QStringList& args)
+{
+    return RunProcess(program, args).out;
 }
 
 inline int PdfPageCount(const QString& pdf)
