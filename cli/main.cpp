@@ -4,6 +4,7 @@
 #include "cli/export.h"
 #include "cli/qc.h"
 #include "cli/report_command.h"
+#include "cli/report_pdf.h"
 #include "cli/transform.h"
 #include "common/language.h"
 #include "common/settings.h"
@@ -30,7 +31,7 @@ struct CommandEntry {
 const CommandEntry kCommands[] = {
     {"report", RunReport,
      "report RAW [--html] [--settings INI] [--set NAME=VALUE]... [--template-slot N | --template FILE]\n"
-     "                 [--loc FILE] [--catalogue FILE] [--antenna-table CSV] [-o OUT]"},
+     "                 [--loc FILE] [--catalogue FILE] [--antenna-table CSV] [-o OUT] [--pdf -o OUT.pdf]"},
     {"convert", RunConvert, "convert RAW"},
     {"transform", RunTransform, "transform --from SYSTEM --to SYSTEM [--correction-1965] [X Y]"},
     {"qc", RunQc, "qc RAW [--rms2d V] [--rms1d V] [--pdop V] [--sats N] [--drop-failing] [report options]"},
@@ -52,7 +53,7 @@ void printHelp(QTextStream& out)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = NewCliApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Trelvio"));
     QTextStream out(stdout);
     QTextStream err(stderr);

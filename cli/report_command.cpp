@@ -1,6 +1,7 @@
 #include "cli/report_command.h"
 
 #include "cli/cli_prompts.h"
+#include "cli/report_pdf.h"
 #include "common/files.h"
 #include "common/options.h"
 #include "common/settings.h"
@@ -259,15 +260,20 @@ int PrepareReport(const ReportArgs& a, TZidUduReport& report, QTextStream& err)
     return ExitDone;
 }
 
-int PrepareAndGenerate(const ReportArgs& a, TZidUduReport& report, QTextStream& err)
+int GenerateOrFail(TZidUduReport& report, QTextStream& err)
 {
-    if (const int rc = PrepareReport(a, report, err); rc != ExitDone)
-        return rc;
     if (const GenerationStatus status = report.GenerateReport(); !status) {
         PrintError(err, status.message);
         return ExitIo;
     }
     return ExitDone;
+}
+
+int PrepareAndGenerate(const ReportArgs& a, TZidUduReport& report, QTextStream& err)
+{
+    if (const int rc = PrepareReport(a, report, err); rc != ExitDone)
+        return rc;
+    return GenerateOrFail(report, err);
 }
 
 int WriteReport(const ReportArgs& a, const TZidUduReport& report, QTextStream& out, QTextStream& err)
@@ -303,8 +309,13 @@ int WriteReport(const ReportArgs& a, const TZidUduReport& report, QTextStream& o
 int RunReport(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     ReportArgs a;
+    bool pdf = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         QString error;
+        if (args[i] == QLatin1String("--pdf")) {
+            pdf = true;
+            continue;
+        }
         if (TakeReportOption(args, i, a, error)) {
             if (!error.isEmpty()) {
                 PrintError(err, error);
@@ -322,10 +333,18 @@ int RunReport(const QStringList& args, QTextStream& out, QTextStream& err)
         PrintError(err, QStringLiteral("report: no raw file given"));
         return ExitUsage;
     }
+    if (pdf && (a.output.isEmpty() || a.html)) {
+        PrintError(err, QStringLiteral("report: --pdf prints the text report and needs -o OUT.pdf"));
+        return ExitUsage;
+    }
     TZidUduReport report;
-    if (const int rc = PrepareAndGenerate(a, report, err); rc != ExitDone)
+    if (const int rc = PrepareReport(a, report, err); rc != ExitDone)
         return rc;
-    return WriteReport(a, report, out, err);
+    if (pdf)
+        report.HtmlMode = false; // the printout is the text report, whatever the settings say
+    if (const int rc = GenerateOrFail(report, err); rc != ExitDone)
+        return rc;
+    return pdf ? WriteReportPdfFile(a, report, err) : WriteReport(a, report, out, err);
 }
 
 } // namespace trelvio

@@ -32,7 +32,9 @@ bool TakeReportOption(const QStringList& args, qsizetype& i, ReportArgs& a, QStr
 // Loads settings, options, template, antenna table and the raw file into the report object.
 // Returns ExitDone, or ExitUsage/ExitIo with a one-line message written to err.
 int PrepareReport(const ReportArgs& a, TZidUduReport& report, QTextStream& err);
-// PrepareReport, then one generation; a failed generation is ExitIo with its message.
+// One generation; a failed generation is ExitIo with its message.
+int GenerateOrFail(TZidUduReport& report, QTextStream& err);
+// PrepareReport, then GenerateOrFail.
 int PrepareAndGenerate(const ReportArgs& a, TZidUduReport& report, QTextStream& err);
 
 // Writes the report lines to a (or stdout): HTML in windows-1250, text in UTF-8.

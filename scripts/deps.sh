@@ -2,8 +2,9 @@
 # Installs the Debian packages the build and the tests need, only those that are missing.
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libgtest-dev
-          proj-bin libxml2-utils python3 ccache dpkg-dev)
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest-dev
+          proj-bin libxml2-utils python3 ccache dpkg-dev
+          qt6-svg-dev qt6-qpa-plugins fonts-dejavu-core poppler-utils)
 if [ "${TRELVIO_WITH_CLANG:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
