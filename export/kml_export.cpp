@@ -94,13 +94,10 @@ QStringList KmlDocumentLines(const TZidUduReport& report, const QString& documen
     Placer placer{convert};
     QStringList folders;
 
-    if (!report.MemoWinkalkBP.isEmpty()) {
+    if (!report.WinkalkBases.empty()) {
         folderBegin(folders, TranslateMsg(QStringLiteral("msgBaseStations"), QStringLiteral("Stacje bazowe")));
-        for (const QString& line : report.MemoWinkalkBP) {
-            const QStringList f = SplitTokens(line, 0, 3);
-            placer.place(folders, f.value(0), QStringLiteral("#baza"), static_cast<double>(ParseFloat(f.value(1))),
-                         static_cast<double>(ParseFloat(f.value(2))));
-        }
+        for (const WinkalkBase& b : report.WinkalkBases)
+            placer.place(folders, b.name, QStringLiteral("#baza"), b.x, b.y);
         folders << indent(4) + QStringLiteral("</Folder>");
     }
     if (!report.sppointlist.empty()) {

@@ -506,10 +506,12 @@ void addWinkalkVector(TZidUduReport& report, BodyState& state, const QString& na
                               + FormatFixed(3, y - num(base.eText)) + sp + obs.rmsNorth + sp + obs.rmsEast);
     if (!base.winkalkWritten) {
         base.winkalkWritten = true;
-        const QString line = base.name + sp + FormatFixed(3, num(base.nText)) + sp + FormatFixed(3, num(base.eText));
+        const QString bx = FormatFixed(3, num(base.nText)), by = FormatFixed(3, num(base.eText));
+        const QString line = base.name + sp + bx + sp + by;
         if (!obs.winkalkBaseLines.contains(line)) {
             obs.winkalkBaseLines.insert(line);
             report.MemoWinkalkBP.append(line);
+            report.WinkalkBases.push_back(WinkalkBase{base.name, num(bx), num(by)});
         }
     }
 }

@@ -257,6 +257,7 @@ struct TZidUduReport::Document {
     QStringList MemoReportTemplate;
     std::vector<tsppoint> sppointlist;
     std::vector<QualityRow> QualityRows;
+    std::vector<WinkalkBase> WinkalkBases;
     TGeoTable StoredPointsTable;
     QString RecognizedCS;
     int rplineoffset = 0;
@@ -277,6 +278,7 @@ TZidUduReport::Document TZidUduReport::takeDocument()
     d.MemoReportTemplate = MemoReportTemplate;
     d.sppointlist = std::exchange(sppointlist, {});
     d.QualityRows = std::exchange(QualityRows, {});
+    d.WinkalkBases = std::exchange(WinkalkBases, {});
     d.StoredPointsTable.GeoTableType = StoredPointsTable.GeoTableType;
     d.StoredPointsTable.Active = StoredPointsTable.Active;
     std::swap(d.StoredPointsTable, StoredPointsTable);
@@ -299,6 +301,7 @@ void TZidUduReport::restoreDocument(Document&& d)
     MemoReportTemplate = std::move(d.MemoReportTemplate);
     sppointlist = std::move(d.sppointlist);
     QualityRows = std::move(d.QualityRows);
+    WinkalkBases = std::move(d.WinkalkBases);
     StoredPointsTable = std::move(d.StoredPointsTable);
     RecognizedCS = std::move(d.RecognizedCS);
     rplineoffset = d.rplineoffset;
@@ -399,6 +402,7 @@ void TZidUduReport::generateBody()
     sppointlist.clear();
     MemoWinkalk.clear();
     MemoWinkalkBP.clear();
+    WinkalkBases.clear();
     MemoQuality.clear();
     QualityRows.clear();
     StoredPointsTable.Clear();

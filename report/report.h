@@ -39,6 +39,14 @@ struct QualityRow {
     int reportLine = 0;                 // report lines present right after the point's row was added
 };
 
+// One base station of the Winkalk base list: its name and grid position as the list writes
+// them (rounded to the millimetre).
+struct WinkalkBase {
+    QString name;
+    double x = 0;   // northing
+    double y = 0;   // easting
+};
+
 constexpr double kNoValue = 1e20;
 // Values up to 1e19 count as real coordinates.
 inline bool HasValue(double v) { return v <= 1e19 && v >= -1e19; }
@@ -75,6 +83,8 @@ public:
     QStringList MemoQuality;
     // The same points as MemoQuality, one typed row each, in the same order.
     std::vector<QualityRow> QualityRows;
+    // The bases of MemoWinkalkBP, one per line, for readers that need the values.
+    std::vector<WinkalkBase> WinkalkBases;
     QStringList MemoCP;
     QStringList MemoBP;
     QStringList MemoAC;

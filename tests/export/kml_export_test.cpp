@@ -97,7 +97,8 @@ TEST(KmlExport, NoPointsGiveStylesOnly)
 TEST(KmlExport, ThreeFoldersInOrderAndFailedConversionKeepsThePreviousPosition)
 {
     TZidUduReport report;
-    report.MemoWinkalkBP = {QStringLiteral("BASE 51000.0 19000.0")};
+    // A base name with a blank stays whole: the export reads the typed base list.
+    report.WinkalkBases = {WinkalkBase{QStringLiteral("BASE 1"), 51000.0, 19000.0}};
     report.sppointlist = {pt("P", -1.0, 5.0)};   // the conversion throws
     TGeoPointGNSS cat;
     cat.name = QStringLiteral("K1");
@@ -108,7 +109,7 @@ TEST(KmlExport, ThreeFoldersInOrderAndFailedConversionKeepsThePreviousPosition)
     const QStringList body = lines.mid(head("").size() + 5 + styles().size());
     const QStringList expected =
         QStringList{QStringLiteral("    <Folder>"), QStringLiteral("      <name>Stacje bazowe</name>")}
-        + placemark("BASE", "#baza", "19.000000,51.000000") + QStringList{QStringLiteral("    </Folder>")}
+        + placemark("BASE 1", "#baza", "19.000000,51.000000") + QStringList{QStringLiteral("    </Folder>")}
         + QStringList{QStringLiteral("    <Folder>"), QStringLiteral("      <name>Punkty pomierzone</name>")}
         + placemark("P", "#punkt", "19.000000,51.000000") + QStringList{QStringLiteral("    </Folder>")}
         + QStringList{QStringLiteral("    <Folder>"), QStringLiteral("      <name>Punkty katalogowe</name>")}

@@ -247,6 +247,10 @@ TEST_F(GnssPoints, WinkalkVectorsInA2000Zone)
     EXPECT_EQ(report.MemoWinkalk, (QStringList{"B1 1 10.000 20.000 0.003 0.004", "B1 2 -10.000 -20.000 0.010 0.010",
                                                "B3 3 0.100 -0.200  ", "B1 4 0.000 0.000  "}));
     EXPECT_EQ(report.MemoWinkalkBP, (QStringList{"B1 5785000.000 7500000.000", "B3 5785152.040 7501139.438"}));
+    ASSERT_EQ(report.WinkalkBases.size(), 2u);
+    EXPECT_EQ(report.WinkalkBases[1].name, QStringLiteral("B3"));
+    EXPECT_EQ(report.WinkalkBases[1].x, 5785152.040);
+    EXPECT_EQ(report.WinkalkBases[1].y, 7501139.438);
 }
 
 TEST_F(GnssPoints, NoWinkalkVectorsOutsideA2000Zone)
