@@ -1,7 +1,7 @@
 // System parameters by name, the two slots, the catalogue folder search and recognition.
 
 #include "common/files.h"
-#include "common/prompts.h"
+#include "support/recording_prompts.h"
 #include "geodesy/coordinate_systems.h"
 #include "geodesy/projections.h"
 
@@ -17,11 +17,7 @@ using namespace trelvio;
 
 namespace {
 
-class CountingPrompts : public SilentPrompts {
-public:
-    int messages = 0;
-    void showMessage(const QString&) override { ++messages; }
-};
+using trelvio::testsupport::RecordingPrompts;
 
 class CoordinateSystems : public ::testing::Test {
 protected:
@@ -35,7 +31,7 @@ protected:
         SetPrompts(nullptr);
         ResetGeodesy();
     }
-    CountingPrompts prompts;
+    RecordingPrompts prompts;
 };
 
 void WriteFile(const QString& path, const QByteArray& text)
@@ -261,7 +257,7 @@ TEST_F(CoordinateSystems, FolderSearchFollowsTheOrder)
     QFile::remove(tmp.filePath("home") + sub + "/proj.txt");
     EXPECT_TRUE(LocateProjectionFolder());
     EXPECT_EQ(Geodesy().ProjectionFolder, tmp.filePath("home") + sub);
-    EXPECT_EQ(prompts.messages, 0);
+    EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
 TEST_F(CoordinateSystems, RecognitionUsesOpenExtentsAndTheFirstLine)
@@ -294,14 +290,14 @@ TEST_F(CoordinateSystems, RecognitionUsesOpenExtentsAndTheFirstLine)
     EXPECT_EQ(GetCoordinateSystemCode("Second one"), "1002");
     EXPECT_EQ(GetCoordinateSystemCode("first"), "");
     EXPECT_EQ(GetCoordinateSystemCode("#hidden"), "111");  // comments count for look-ups
-    EXPECT_EQ(prompts.messages, 0);
+    EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
 TEST_F(CoordinateSystems, CatalogueProblems)
 {
     // "Google Projection" needs no catalogue and no message.
     EXPECT_EQ(GetCoordinateSystemCode("Google Projection"), "900913");
-    EXPECT_EQ(prompts.messages, 0);
+    EXPECT_TRUE(prompts.messages.isEmpty());
 
     QTemporaryDir tmp;
     Geodesy().ProjectionFolder = tmp.path();  // set, but without proj.txt

@@ -1,12 +1,12 @@
 // trelvio-cli transform, run as a program: output against cs2cs, exit codes and messages.
 
+#include "support/cli_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -15,28 +15,15 @@
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using trelvio::testsupport::CliRun;
 
-CliRun Transform(const QStringList& args, const QByteArray& input = {},
-                 const QString& dataHome = {})
+CliRun Transform(const QStringList& args, const QByteArray& input = {}, const QString& dataHome = {})
 {
-    QProcess p;
-    if (!dataHome.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-        p.setProcessEnvironment(env);
-    }
-    p.start(QStringLiteral(TRELVIO_CLI_PATH), QStringList{"transform"} + args);
-    EXPECT_TRUE(p.waitForStarted());
-    p.write(input);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    trelvio::testsupport::CliOptions options;
+    options.input = input;
+    if (!dataHome.isEmpty())
+        options.env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    return trelvio::testsupport::RunCli(QStringList{"transform"} + args, options);
 }
 
 QString SystemName(const QString& tableName)
@@ -105,7 +92,7 @@ TEST(TransformCli, AgreesWithCs2csFromArgumentsAndFromStandardInput)
     for (const auto& [systems, rows] : groups) {
         const QStringList names{"--from", systems.first, "--to", systems.second};
         const CliRun single = Transform(names + QStringList{rows[0].x, rows[0].y});
-        EXPECT_EQ(single.exitCode, 0) << single.err.toStdString();
+        EXPECT_EQ(single.code, 0) << single.err.toStdString();
         ASSERT_TRUE(single.out.endsWith('\n'));
         ExpectResultLine(single.out.trimmed(), rows[0]);
 
@@ -113,7 +100,7 @@ TEST(TransformCli, AgreesWithCs2csFromArgumentsAndFromStandardInput)
         for (const Row& row : rows)
             input += (row.x + "\t" + row.y + "\r\n").toUtf8();
         const CliRun batch = Transform(names, input);
-        EXPECT_EQ(batch.exitCode, 0) << batch.err.toStdString();
+        EXPECT_EQ(batch.code, 0) << batch.err.toStdString();
         EXPECT_TRUE(batch.err.isEmpty());
         const QStringList lines = batch.out.split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), static_cast<qsizetype>(rows.size()));
@@ -143,7 +130,7 @@ TEST(TransformCli, UsageErrors)
     };
     for (const Case& c : cases) {
         const CliRun r = Transform(c.args);
-        EXPECT_EQ(r.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.code, 2) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
@@ -162,7 +149,7 @@ TEST(TransformCli, UnreadableLinesAreNamedAndTheRestConverted)
                             "1e300 -1e300\n"
                             "500000 90000000\n"
                             "500000 650000\n");
-    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.code, 3);
     EXPECT_EQ(r.out.count('\n'), 3);
     EXPECT_FALSE(r.out.contains("nan", Qt::CaseInsensitive)) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("inf", Qt::CaseInsensitive)) << r.out.toStdString();
@@ -178,7 +165,7 @@ TEST(TransformCli, UnreadableLinesAreNamedAndTheRestConverted)
 TEST(TransformCli, PairWithoutAFiniteResultIsRefused)
 {
     const CliRun r = Transform({"--from", "2000/7", "--to", "1992", "5800000", "1e200"});
-    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.code, 3);
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains("outside the domain")) << r.err.toStdString();
 }
@@ -190,8 +177,8 @@ TEST(TransformCli, CorrectionFlagReachesThe1965Slot)
     const QStringList args{"--from", "1992", "--to", "1965/1", "250000", "700000"};
     const CliRun plain = Transform(args);
     const CliRun corrected = Transform(args + QStringList{"--correction-1965"});
-    ASSERT_EQ(plain.exitCode, 0);
-    ASSERT_EQ(corrected.exitCode, 0) << corrected.err.toStdString();
+    ASSERT_EQ(plain.code, 0);
+    ASSERT_EQ(corrected.code, 0) << corrected.err.toStdString();
     EXPECT_TRUE(plain.err.isEmpty()) << plain.err.toStdString();
     EXPECT_EQ(corrected.err.count('\n'), 1) << corrected.err.toStdString();
     EXPECT_TRUE(corrected.err.contains("warning: the 1965 correction table holds only the leading "
@@ -207,7 +194,7 @@ TEST(TransformCli, CorrectionFlagReachesThe1965Slot)
 
     const CliRun batch = Transform({"--from", "1965/1", "--to", "1992", "--correction-1965"},
                                    "5467000 4637000\n5500000 4600000\n5400000 4700000\n");
-    EXPECT_EQ(batch.exitCode, 0);
+    EXPECT_EQ(batch.code, 0);
     EXPECT_EQ(batch.out.count('\n'), 3);
     EXPECT_EQ(batch.err.count("warning"), 1) << batch.err.toStdString();
 
@@ -222,6 +209,6 @@ TEST(TransformCli, CorrectionFlagReachesThe1965Slot)
             table.write(QStringLiteral("%1 %2 A 1 1 1e-3\n").arg(d).arg(z).toUtf8());
     table.close();
     const CliRun complete = Transform(args + QStringList{"--correction-1965"}, {}, home.path());
-    EXPECT_EQ(complete.exitCode, 0);
+    EXPECT_EQ(complete.code, 0);
     EXPECT_TRUE(complete.err.isEmpty()) << complete.err.toStdString();
 }

@@ -1,4 +1,4 @@
-#include "common/prompts.h"
+#include "support/recording_prompts.h"
 #include "input/geo_table.h"
 #include "input/point_library.h"
 
@@ -21,13 +21,7 @@ struct ReadPoint {
     double x, y, h;
 };
 
-class RecordingPrompts : public UserPrompts {
-public:
-    QStringList messages;
-    void showMessage(const QString& text) override { messages << text; }
-    bool askYesNo(const QString&) override { return false; }
-    QString askOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-};
+using trelvio::testsupport::RecordingPrompts;
 
 // The built library sits beside the command-line program.
 QString BuiltLibraryFolder()

@@ -4,9 +4,9 @@
 #include "report/quality_filter.h"
 #include "report/report.h"
 
-#include <gtest/gtest.h>
+#include "support/cli_runner.h"
 
-#include <QProcess>
+#include <gtest/gtest.h>
 
 using namespace trelvio;
 
@@ -14,24 +14,9 @@ namespace {
 
 const QString kFixture = QStringLiteral(TRELVIO_TEST_DATA "/quality/qc.rw5");
 
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using testsupport::CliRun;
 
-CliRun runCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(TRELVIO_CLI_PATH), args);
-    CliRun r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+CliRun runCli(const QStringList& args) { return testsupport::RunCli(args); }
 
 // Rows of the GNSS table in text style begin with the point name padded to 13.
 bool hasRow(const QString& report, const QString& name)

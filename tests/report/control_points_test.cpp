@@ -1,5 +1,5 @@
 #include "common/files.h"
-#include "common/prompts.h"
+#include "support/recording_prompts.h"
 #include "common/workflow.h"
 #include "input/point_library.h"
 #include "report/report.h"
@@ -14,13 +14,7 @@ using namespace trelvio;
 
 namespace {
 
-class RecordingPrompts : public UserPrompts {
-public:
-    QStringList messages;
-    void showMessage(const QString& text) override { messages << text; }
-    bool askYesNo(const QString&) override { return false; }
-    QString askOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-};
+using trelvio::testsupport::RecordingPrompts;
 
 QString Ctrl(const char* name)
 {

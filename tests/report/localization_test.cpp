@@ -1,9 +1,9 @@
 #include "common/files.h"
 #include "common/numbers.h"
-#include "common/prompts.h"
 #include "common/workflow.h"
 #include "report/localization.h"
 #include "report/report.h"
+#include "support/recording_prompts.h"
 
 #include <QFile>
 #include <QProcess>
@@ -50,25 +50,8 @@ QString sysLine(double se, double sn, double sh, double te, double tn, double th
         .join(QLatin1Char(','));
 }
 
-class CountingPrompts : public UserPrompts {
-public:
-    QString answer;
-    int asked = 0;
-    QString filter;
-    void showMessage(const QString&) override {}
-    bool askYesNo(const QString&) override { return false; }
-    QString askOpenFile(const QString&, const QString& f, const QString&) override
-    {
-        ++asked;
-        filter = f;
-        return answer;
-    }
-};
-
-struct PromptsGuard {
-    explicit PromptsGuard(UserPrompts* p) { SetPrompts(p); }
-    ~PromptsGuard() { SetPrompts(nullptr); }
-};
+using testsupport::RecordingPrompts;
+using testsupport::ScopedPrompts;
 
 // Six points: four in both fits, one only vertical (0.05 m above the plane of the others,
 // at their centre), one only horizontal. The similarity is exact (rotation and shift), so
@@ -248,17 +231,17 @@ TEST(LocalizationReport, AsksForTheLocFileWhenMissing)
                                 sysLine(10, 0, 10, 110, 200, 12, "Y", "Y", QStringLiteral("B")),
                                 sysLine(20, 0, 10, 120, 200, 12, "N", "Y", QStringLiteral("C"))},
                                TextEncoding::Utf8));
-    CountingPrompts prompts;
-    PromptsGuard guard(&prompts);
+    RecordingPrompts prompts;
+    ScopedPrompts guard(&prompts);
 
     TZidUduReport report;
     EXPECT_TRUE(generate(report, raw).isEmpty());
-    EXPECT_EQ(prompts.asked, 1);
-    EXPECT_EQ(prompts.filter, QStringLiteral("Pliki lokalizacji (*.loc)|*.loc"));
+    EXPECT_EQ(prompts.filesAsked, 1);
+    EXPECT_EQ(prompts.lastFilter, QStringLiteral("Pliki lokalizacji (*.loc)|*.loc"));
 
-    prompts.answer = locPath("site.loc");
+    prompts.fileAnswer = locPath("site.loc");
     const QStringList out = generate(report, raw);
-    EXPECT_EQ(prompts.asked, 2);
+    EXPECT_EQ(prompts.filesAsked, 2);
     EXPECT_EQ(report.locfp, locPath("site.loc"));
     // Two horizontal points fit exactly; the three vertical ones lie on one line.
     ASSERT_EQ(out.size(), 5);
@@ -268,13 +251,13 @@ TEST(LocalizationReport, AsksForTheLocFileWhenMissing)
 
     // The chosen file stays: no question in the next generation.
     generate(report, raw);
-    EXPECT_EQ(prompts.asked, 2);
+    EXPECT_EQ(prompts.filesAsked, 2);
 
     // Option off: no section at all.
     report.locfp.clear();
     report.Options.CheckBoxUseLOC = false;
     EXPECT_TRUE(generate(report, raw).isEmpty());
-    EXPECT_EQ(prompts.asked, 2);
+    EXPECT_EQ(prompts.filesAsked, 2);
 }
 
 // The file chosen for one raw file belongs to it: preparing the same raw file again keeps it
@@ -294,8 +277,8 @@ TEST(LocalizationReport, ChosenLocFileIsForgottenWithANewRawFile)
     const QString bLocPath = second.filePath(QStringLiteral("b.loc"));
     ASSERT_TRUE(QFile::copy(locPath("other.loc"), bLocPath));
 
-    CountingPrompts prompts;
-    PromptsGuard guard(&prompts);
+    RecordingPrompts prompts;
+    ScopedPrompts guard(&prompts);
     TZidUduReport report;
     report.Options.RadioButtonCoGeo = true;
     report.Options.RadioButtonCoCarD = false;
@@ -307,22 +290,22 @@ TEST(LocalizationReport, ChosenLocFileIsForgottenWithANewRawFile)
     };
 
     // a.raw has no ".inf" and no "a.loc": the user picks site.loc.
-    prompts.answer = locPath("site.loc");
+    prompts.fileAnswer = locPath("site.loc");
     PrepareGeneration(report, rawA, rawLines, false);
     ASSERT_TRUE(report.GenerateReport().ok);
-    EXPECT_EQ(prompts.asked, 1);
+    EXPECT_EQ(prompts.filesAsked, 1);
     EXPECT_TRUE(rowA().startsWith(QLatin1String("A            3D   52.2000000  21.0000000  160.850"))) << rowA().toStdString();
 
     PrepareGeneration(report, rawA, rawLines, false);
     ASSERT_TRUE(report.GenerateReport().ok);
-    EXPECT_EQ(prompts.asked, 1);
+    EXPECT_EQ(prompts.filesAsked, 1);
     EXPECT_EQ(report.locfp, locPath("site.loc"));
 
     // b.raw: its own b.loc, found beside it without a question.
-    prompts.answer.clear();
+    prompts.fileAnswer.clear();
     PrepareGeneration(report, rawB, rawLines, false);
     ASSERT_TRUE(report.GenerateReport().ok);
-    EXPECT_EQ(prompts.asked, 1);
+    EXPECT_EQ(prompts.filesAsked, 1);
     EXPECT_EQ(report.locfp, bLocPath);
     EXPECT_TRUE(rowA().startsWith(QLatin1String("A            3D   50.1000000  19.9000000  250.000"))) << rowA().toStdString();
 }

@@ -1,13 +1,14 @@
 // Hostile inputs through the command line: every file gives a report or a one-line error that
 // names it, never a crash, and no input file is touched.
 
+#include "support/cli_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <map>
@@ -16,26 +17,14 @@ namespace {
 
 const QString kBad = QStringLiteral(TRELVIO_TEST_DATA "/bad");
 
-struct CliRun {
-    int code = -1;
-    bool crashed = false;
-    QByteArray out;
-    QByteArray err;
-};
+using trelvio::testsupport::CliRun;
 
 CliRun runCli(const QStringList& args, const QString& configHome, int timeoutMs = 120000)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TRELVIO_CLI_PATH), args);
-    const bool finished = p.waitForFinished(timeoutMs);
-    if (!finished)
-        p.kill();
-    p.waitForFinished();
-    return {p.exitCode(), !finished || p.exitStatus() != QProcess::NormalExit, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    trelvio::testsupport::CliOptions options;
+    options.configHome = configHome;
+    options.timeoutMs = timeoutMs;
+    return trelvio::testsupport::RunCli(args, options);
 }
 
 QByteArray readAll(const QString& path)
@@ -80,17 +69,17 @@ protected:
         if (html)
             args << QStringLiteral("--html");
         const CliRun r = runCli(args, cfg.path());
-        EXPECT_FALSE(r.crashed) << path.toStdString() << "\n" << r.err.toStdString();
-        const QString err = QString::fromUtf8(r.err).trimmed();
+        EXPECT_FALSE(r.crashed) << path.toStdString() << "\n" << r.errBytes.toStdString();
+        const QString err = QString::fromUtf8(r.errBytes).trimmed();
         if (r.code == 0) {
-            EXPECT_FALSE(r.out.isEmpty()) << path.toStdString();
+            EXPECT_FALSE(r.outBytes.isEmpty()) << path.toStdString();
             // Warnings (a conversion given up) are one line naming the file, too.
             if (!err.isEmpty()) {
                 EXPECT_FALSE(err.contains(QLatin1Char('\n'))) << err.toStdString();
                 EXPECT_TRUE(err.contains(QFileInfo(path).fileName())) << err.toStdString();
             }
         } else {
-            EXPECT_EQ(r.code, 3) << path.toStdString() << "\n" << r.err.toStdString();
+            EXPECT_EQ(r.code, 3) << path.toStdString() << "\n" << r.errBytes.toStdString();
             EXPECT_FALSE(err.isEmpty());
             EXPECT_FALSE(err.contains(QLatin1Char('\n'))) << err.toStdString();
             EXPECT_TRUE(err.contains(QFileInfo(path).fileName())) << err.toStdString();
@@ -139,20 +128,20 @@ TEST_F(BadInputTest, EveryCorpusFileGivesAReportAndStaysUnchanged)
         SCOPED_TRACE(c.file);
         const QString path = stage(QString::fromUtf8(c.file));
         const CliRun text = report(path);
-        EXPECT_EQ(text.code, c.exitCode) << text.err.toStdString();
-        const QString out = QString::fromUtf8(text.out);
+        EXPECT_EQ(text.code, c.exitCode) << text.errBytes.toStdString();
+        const QString out = QString::fromUtf8(text.outBytes);
         for (const char* s : c.textMustContain)
             EXPECT_TRUE(out.contains(QString::fromUtf8(s))) << s << "\n" << out.toStdString();
         const CliRun html = report(path, true);
-        EXPECT_EQ(html.code, c.exitCode) << html.err.toStdString();
-        EXPECT_TRUE(html.out.startsWith("<html>")) << html.out.left(200).toStdString();
+        EXPECT_EQ(html.code, c.exitCode) << html.errBytes.toStdString();
+        EXPECT_TRUE(html.outBytes.startsWith("<html>")) << html.outBytes.left(200).toStdString();
     }
 }
 
 // A BOM alone is an empty file; CR alone ends lines as LF does.
 TEST_F(BadInputTest, BomOnlyReadsAsEmptyAndCrOnlyAsLf)
 {
-    EXPECT_EQ(report(stage(QStringLiteral("bom_only.rw5"))).out, report(stage(QStringLiteral("empty.rw5"))).out);
+    EXPECT_EQ(report(stage(QStringLiteral("bom_only.rw5"))).outBytes, report(stage(QStringLiteral("empty.rw5"))).outBytes);
 
     const QString cr = stage(QStringLiteral("cr_only.rw5"));
     QByteArray lf = readAll(cr);
@@ -160,8 +149,8 @@ TEST_F(BadInputTest, BomOnlyReadsAsEmptyAndCrOnlyAsLf)
     const QString lfPath = work.filePath(QStringLiteral("cr_as_lf.rw5"));
     writeFile(lfPath, lf);
     const CliRun a = report(cr), b = report(lfPath);
-    EXPECT_EQ(a.out, b.out);
-    EXPECT_TRUE(a.out.contains("granica"));
+    EXPECT_EQ(a.outBytes, b.outBytes);
+    EXPECT_TRUE(a.outBytes.contains("granica"));
 }
 
 // The X-PAD job with an impossible date is read as plain raw lines, with a warning naming it.
@@ -169,9 +158,9 @@ TEST_F(BadInputTest, XpadImpossibleDateFallsBackToRawLinesWithAWarning)
 {
     const CliRun r = report(stage(QStringLiteral("bad_date.raw")));
     EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(r.err.contains("bad_date.raw:5:")) << r.err.toStdString();
+    EXPECT_TRUE(r.errBytes.contains("bad_date.raw:5:")) << r.errBytes.toStdString();
     // Plain lines: no record of the job reaches the report ("JOB" has the tag "JO").
-    EXPECT_FALSE(r.out.contains("Krakow"));
+    EXPECT_FALSE(r.outBytes.contains("Krakow"));
 }
 
 // FieldGenius angles of 1e300 and -1e19 degrees reach the projection: its reduction by
@@ -182,9 +171,9 @@ TEST_F(BadInputTest, FieldGeniusAnglesBeyondAnyTurnCount)
     const CliRun r = runCli({QStringLiteral("report"), stage(QStringLiteral("fieldgenius_huge.rw5")), QStringLiteral("--set"),
                              QStringLiteral("RadioButtonCoGeo=1")},
                             cfg.path());
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("09:16:02 Fix    52.5000000  -21.2500000 142.812")) << r.out.toStdString();
+    ASSERT_EQ(r.code, 0) << r.errBytes.toStdString();
+    EXPECT_TRUE(r.errBytes.isEmpty()) << r.errBytes.toStdString();
+    EXPECT_TRUE(r.outBytes.contains("09:16:02 Fix    52.5000000  -21.2500000 142.812")) << r.outBytes.toStdString();
 }
 
 // CRD records whose values are NaN, infinite or overflow to infinity hold no result: the raw
@@ -192,11 +181,11 @@ TEST_F(BadInputTest, FieldGeniusAnglesBeyondAnyTurnCount)
 TEST_F(BadInputTest, DamagedCrdRecordKeepsRawCoordinates)
 {
     const CliRun r = report(stage(QStringLiteral("crd_nan.rw5")));
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("101          09:15:02 Fix    -579.713   254.156    349.938    5787390.954  7500767.714  110.233"))
-        << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains("102                                                           5787403.318  7500782.896  110.326"));
-    EXPECT_FALSE(r.out.contains("0.000        0.000        0.000"));
+    ASSERT_EQ(r.code, 0) << r.errBytes.toStdString();
+    EXPECT_TRUE(r.outBytes.contains("101          09:15:02 Fix    -579.713   254.156    349.938    5787390.954  7500767.714  110.233"))
+        << r.outBytes.toStdString();
+    EXPECT_TRUE(r.outBytes.contains("102                                                           5787403.318  7500782.896  110.326"));
+    EXPECT_FALSE(r.outBytes.contains("0.000        0.000        0.000"));
 }
 
 // A missing or unreadable raw file: exit 3 and one line naming it.
@@ -217,8 +206,8 @@ TEST_F(BadInputTest, TenMegabyteSingleLine)
     writeFile(described, "GS,PN1,N 5787390.954,E 7500767.714,EL110.233,--" + big + "\n");
     const CliRun a = report(described);
     EXPECT_EQ(a.code, 0);
-    EXPECT_TRUE(a.out.contains("5787390.954  7500767.714  110.233"));
-    EXPECT_TRUE(a.out.contains(big.left(1000)));
+    EXPECT_TRUE(a.outBytes.contains("5787390.954  7500767.714  110.233"));
+    EXPECT_TRUE(a.outBytes.contains(big.left(1000)));
 
     const QString bare = work.filePath(QStringLiteral("one_line.rw5"));
     writeFile(bare, big);
@@ -246,8 +235,8 @@ TEST_F(BadInputTest, TwoThousandHorizontalLocalizationPointsAllTakePart)
     writeFile(work.filePath(QStringLiteral("many.inf")), "loc_name_rtk=many.loc\n");
     writeFile(work.filePath(QStringLiteral("many.loc")), "<record id=\"Localization Points\">\n</record>\n");
     const CliRun r = report(raw);
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QList<QByteArray> lines = r.out.split('\n');
+    ASSERT_EQ(r.code, 0) << r.errBytes.toStdString();
+    const QList<QByteArray> lines = r.outBytes.split('\n');
     int rows = 0, fitted = 0;
     for (const QByteArray& line : lines) {
         if (!line.startsWith('P') || line.startsWith("Pomiary"))
@@ -257,7 +246,7 @@ TEST_F(BadInputTest, TwoThousandHorizontalLocalizationPointsAllTakePart)
     }
     EXPECT_EQ(rows, 2000);
     EXPECT_EQ(fitted, 2000);
-    EXPECT_TRUE(r.out.contains("P2000        "));
+    EXPECT_TRUE(r.outBytes.contains("P2000        "));
 }
 
 } // namespace
