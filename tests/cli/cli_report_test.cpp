@@ -3,29 +3,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include "support/cli_runner.h"
+
 #include <QTemporaryDir>
 
 #include <unistd.h>
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using trelvio::testsupport::CliRun;
 
 // Runs trelvio-cli with its own settings folder.
 CliRun cli(const QStringList& args, const QString& configHome)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", configHome);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TRELVIO_CLI_PATH), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    trelvio::testsupport::CliOptions options;
+    options.configHome = configHome;
+    return trelvio::testsupport::RunCli(args, options);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -53,7 +46,7 @@ protected:
     {
         const QString out = dir.filePath("job1.html");
         const CliRun r = cli({"report", raw, "--html", "-o", out}, dir.filePath("cfg"));
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(r.code, 0) << r.errBytes.toStdString();
         return readFile(out);
     }
     QTemporaryDir dir;
@@ -65,9 +58,9 @@ protected:
 TEST_F(CliReportTest, FirstRunWritesTemplatesAndReportsWithTheFirst)
 {
     const CliRun r = cli({"report", raw}, dir.filePath("cfg"));
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.startsWith("Data: "));
-    EXPECT_TRUE(r.out.contains("RAPORT Z POMIARÓW GNSS\n======================\n"));
+    ASSERT_EQ(r.code, 0) << r.errBytes.toStdString();
+    EXPECT_TRUE(r.outBytes.startsWith("Data: "));
+    EXPECT_TRUE(r.outBytes.contains("RAPORT Z POMIARÓW GNSS\n======================\n"));
     QFile ini(dir.filePath("cfg/Mirvane/trelvio.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray settings = ini.readAll();
@@ -136,10 +129,10 @@ TEST_F(CliReportTest, OutputNamingTheFieldRecordIsRefused)
         const std::string what = c.args.join(' ').toStdString();
         if (*c.names) {
             EXPECT_EQ(r.code, 2) << what;
-            EXPECT_TRUE(r.err.contains(c.names)) << what << ": " << r.err.toStdString();
-            EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+            EXPECT_TRUE(r.errBytes.contains(c.names)) << what << ": " << r.errBytes.toStdString();
+            EXPECT_EQ(r.errBytes.count('\n'), 1) << r.errBytes.toStdString();
         } else {
-            EXPECT_EQ(r.code, 0) << what << ": " << r.err.toStdString();
+            EXPECT_EQ(r.code, 0) << what << ": " << r.errBytes.toStdString();
         }
         EXPECT_EQ(readFile(raw), record) << what;
     }
@@ -153,8 +146,8 @@ TEST_F(CliReportTest, TemplateFileAndSetOverrideOptions)
     const QString tpl = dir.filePath("t.txt");
     writeFile(tpl, "Naglowek $PRZYR_PKT_KONTR\n$RAPORT\n");
     const CliRun r = cli({"report", raw, "--template", tpl, "--set", "EditCtrlPtSuffix=k"}, dir.filePath("cfg"));
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.startsWith("Naglowek k\n"));
+    ASSERT_EQ(r.code, 0) << r.errBytes.toStdString();
+    EXPECT_TRUE(r.outBytes.startsWith("Naglowek k\n"));
 }
 
 TEST_F(CliReportTest, BadArgumentsAndUnreadableFilesGiveOneLineAndTheirCode)
@@ -178,7 +171,7 @@ TEST_F(CliReportTest, BadArgumentsAndUnreadableFilesGiveOneLineAndTheirCode)
     for (const Case& c : cases) {
         const CliRun r = cli(c.args, dir.filePath("cfg"));
         EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains(c.mentions)) << r.err.toStdString();
-        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.errBytes.contains(c.mentions)) << r.errBytes.toStdString();
+        EXPECT_EQ(r.errBytes.count('\n'), 1) << r.errBytes.toStdString();
     }
 }

@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QProcess>
+
+#include "support/cli_runner.h"
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,13 +22,10 @@ const QString kFixture = QStringLiteral(TRELVIO_TEST_DATA "/export/export.rw5");
 
 int runCli(const QStringList& args, QString* err = nullptr)
 {
-    QProcess p;
-    p.start(QStringLiteral(TRELVIO_CLI_PATH), args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return -1;
+    const trelvio::testsupport::CliRun r = trelvio::testsupport::RunCli(args);
     if (err)
-        *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitCode();
+        *err = r.err;
+    return r.code;
 }
 
 QByteArray readAll(const QString& path)

@@ -7,7 +7,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include "support/cli_runner.h"
+
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -15,11 +16,7 @@ namespace {
 
 const QString kData = QStringLiteral(TRELVIO_TEST_DATA "/input/");
 
-struct CliRun {
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
+using trelvio::testsupport::CliRun;
 
 // A data folder whose coordinate-system catalogue comes before the installed one.
 QString dataHome()
@@ -35,22 +32,10 @@ QString dataHome()
 
 CliRun cli(const QString& command, const QStringList& args, const QByteArray& tz)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TZ"), QString::fromLatin1(tz));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TRELVIO_CLI_PATH), QStringList{command} + args);
-    CliRun r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    r.out = text.split(QLatin1Char('\n'));
-    if (!r.out.isEmpty() && r.out.last().isEmpty())
-        r.out.removeLast();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    trelvio::testsupport::CliOptions options;
+    options.env.insert(QStringLiteral("TZ"), QString::fromLatin1(tz));
+    options.env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+    return trelvio::testsupport::RunCli(QStringList{command} + args, options);
 }
 
 CliRun convert(const QStringList& args, const QByteArray& tz = "UTC")
@@ -80,7 +65,7 @@ QStringList tags(const QStringList& lines)
 TEST(ConvertCommand, LandstarRecordOrder)
 {
     const CliRun r = convert({kData + QStringLiteral("landstar.csv")});
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
     // P1 starts a base, P2 shares it, P3 starts another; the system record comes first.
     const QStringList expected = {
         QStringLiteral("CS"),
@@ -91,12 +76,12 @@ TEST(ConvertCommand, LandstarRecordOrder)
         QStringLiteral("JB"), QStringLiteral("AH"), QStringLiteral("RG"), QStringLiteral("EP"), QStringLiteral("BP"),
         QStringLiteral("EP"), QStringLiteral("GQ"), QStringLiteral("GS"),
     };
-    EXPECT_EQ(tags(r.out), expected) << r.out.join(QLatin1Char('\n')).toStdString();
-    ASSERT_FALSE(r.out.isEmpty());
-    EXPECT_TRUE(r.out.first().startsWith(QStringLiteral("CS,CO3,ZGEPSG:2177,ZN2000/6"))) << r.out.first().toStdString();
+    EXPECT_EQ(tags(r.outLines()), expected) << r.outLines().join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(r.outLines().isEmpty());
+    EXPECT_TRUE(r.outLines().first().startsWith(QStringLiteral("CS,CO3,ZGEPSG:2177,ZN2000/6"))) << r.outLines().first().toStdString();
     // P1's base (5800000, 6500000) lies on the zone's central meridian; PROJ puts it at
     // 52.333449373070 N for EPSG:2177.
-    const QStringList bases = r.out.filter(QStringLiteral("BP,PNBase:P1,"));
+    const QStringList bases = r.outLines().filter(QStringLiteral("BP,PNBase:P1,"));
     ASSERT_EQ(bases.size(), 1);
     const QString base = bases.first();
     EXPECT_TRUE(base.endsWith(QStringLiteral(",LN18.0000000000000,HT134.12000000,E 6500000.000,N 5800000.000")))
@@ -116,17 +101,17 @@ TEST(ConvertCommand, XpadJobAndTheSameContentAsRw5)
 
     // A computer on UTC+2 all year round.
     const CliRun job = convert({kData + QStringLiteral("job.raw")}, "Etc/GMT-2");
-    ASSERT_EQ(job.exitCode, 0) << job.err.toStdString();
-    ASSERT_GE(job.out.size(), 4);
-    EXPECT_EQ(job.out.at(0), QStringLiteral("JB,NMKrakow,DT05-14-2019"));
-    EXPECT_EQ(job.out.filter(QStringLiteral("GS,PN")).size(), 4);
-    EXPECT_EQ(job.out.at(3), QStringLiteral("RG,BT10:15:30"));   // 08:15:30 UTC
+    ASSERT_EQ(job.code, 0) << job.err.toStdString();
+    ASSERT_GE(job.outLines().size(), 4);
+    EXPECT_EQ(job.outLines().at(0), QStringLiteral("JB,NMKrakow,DT05-14-2019"));
+    EXPECT_EQ(job.outLines().filter(QStringLiteral("GS,PN")).size(), 4);
+    EXPECT_EQ(job.outLines().at(3), QStringLiteral("RG,BT10:15:30"));   // 08:15:30 UTC
 
     const CliRun plain = convert({rw5});
-    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    ASSERT_EQ(plain.code, 0) << plain.err.toStdString();
     QStringList original;
     ASSERT_TRUE(trelvio::ReadTextLines(rw5, original));
-    EXPECT_EQ(plain.out, original);
+    EXPECT_EQ(plain.outLines(), original);
 }
 
 TEST(ConvertCommand, UsageAndFileErrors)
@@ -147,28 +132,28 @@ TEST(ConvertCommand, UsageAndFileErrors)
     };
     for (const Case& c : cases) {
         const CliRun r = convert(c.args);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(r.code, c.exitCode) << c.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.err.contains(c.inErr)) << r.err.toStdString();
-        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.outLines().isEmpty());
     }
 }
 
 TEST(InputReport, ConvertedFilesReportTheirGnssPoints)
 {
     const CliRun job = cli(QStringLiteral("report"), {kData + QStringLiteral("job.raw")}, "Etc/GMT-2");
-    ASSERT_EQ(job.exitCode, 0) << job.err.toStdString();
-    const QString text = job.out.join(QLatin1Char('\n'));
-    EXPECT_TRUE(hasRow(job.out, QStringLiteral("1"), QStringLiteral("5544100.123"), QStringLiteral("7431200.456"))) << text.toStdString();
-    EXPECT_TRUE(hasRow(job.out, QStringLiteral("2"), QStringLiteral("5544200.000"), QStringLiteral("7431300.000")));
-    EXPECT_TRUE(hasRow(job.out, QStringLiteral("3"), QStringLiteral("5545100.000"), QStringLiteral("7432100.000")));
-    EXPECT_TRUE(hasRow(job.out, QStringLiteral("4"), QStringLiteral("5544300.000"), QStringLiteral("7431400.000")));
+    ASSERT_EQ(job.code, 0) << job.err.toStdString();
+    const QString text = job.outLines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(hasRow(job.outLines(), QStringLiteral("1"), QStringLiteral("5544100.123"), QStringLiteral("7431200.456"))) << text.toStdString();
+    EXPECT_TRUE(hasRow(job.outLines(), QStringLiteral("2"), QStringLiteral("5544200.000"), QStringLiteral("7431300.000")));
+    EXPECT_TRUE(hasRow(job.outLines(), QStringLiteral("3"), QStringLiteral("5545100.000"), QStringLiteral("7432100.000")));
+    EXPECT_TRUE(hasRow(job.outLines(), QStringLiteral("4"), QStringLiteral("5544300.000"), QStringLiteral("7431400.000")));
     EXPECT_TRUE(text.contains(QStringLiteral("Krakow")));
 
     const CliRun csv = cli(QStringLiteral("report"), {kData + QStringLiteral("landstar.csv")}, "UTC");
-    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
-    EXPECT_TRUE(hasRow(csv.out, QStringLiteral("P1"), QStringLiteral("5800100.000"), QStringLiteral("6500200.000")))
-        << csv.out.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(hasRow(csv.out, QStringLiteral("P2"), QStringLiteral("5800200.000"), QStringLiteral("6500300.000")));
-    EXPECT_TRUE(hasRow(csv.out, QStringLiteral("P3"), QStringLiteral("5810000.000"), QStringLiteral("6510000.000")));
-    EXPECT_EQ(csv.out.filter(QRegularExpression(QStringLiteral("^Base:P[13] "))).size(), 2);
+    ASSERT_EQ(csv.code, 0) << csv.err.toStdString();
+    EXPECT_TRUE(hasRow(csv.outLines(), QStringLiteral("P1"), QStringLiteral("5800100.000"), QStringLiteral("6500200.000")))
+        << csv.outLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(hasRow(csv.outLines(), QStringLiteral("P2"), QStringLiteral("5800200.000"), QStringLiteral("6500300.000")));
+    EXPECT_TRUE(hasRow(csv.outLines(), QStringLiteral("P3"), QStringLiteral("5810000.000"), QStringLiteral("6510000.000")));
+    EXPECT_EQ(csv.outLines().filter(QRegularExpression(QStringLiteral("^Base:P[13] "))).size(), 2);
 }
