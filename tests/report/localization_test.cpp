@@ -3,10 +3,10 @@
 #include "common/workflow.h"
 #include "report/localization.h"
 #include "report/report.h"
+#include "support/cli_runner.h"
 #include "support/recording_prompts.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -319,11 +319,9 @@ TEST(LocalizationReport, CommandLineLocOption)
     ASSERT_TRUE(QFile::copy(locPath("job.rw5"), raw));
     ASSERT_TRUE(QFile::copy(locPath("job.sys"), dir.filePath(QStringLiteral("job.sys"))));
     auto run = [&](const QStringList& extra) {
-        QProcess p;
-        p.start(QStringLiteral(TRELVIO_CLI_PATH), QStringList{QStringLiteral("report"), raw} + extra);
-        EXPECT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        const testsupport::CliRun r = testsupport::RunCli(QStringList{QStringLiteral("report"), raw} + extra);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return r.out;
     };
     const QString with = run({QStringLiteral("--loc"), locPath("site.loc")});
     const QStringList expected = fixtureLines("job.txt");
