@@ -9,6 +9,7 @@
 #include "common/files.h"
 #include "common/language.h"
 #include "common/options.h"
+#include "common/prompts.h"
 #include "common/settings.h"
 #include "common/workflow.h"
 #include "integration/cgeo.h"
@@ -732,6 +733,46 @@ private Q_SLOTS:
         QCOMPARE(window_->recentFiles(), expected);
         restart();
         QCOMPARE(window_->recentFiles(), expected);
+    }
+
+    void updateCheckAnswers()
+    {
+        testnet::RecordingPrompts prompts;
+        SetPrompts(&prompts);
+        struct RestorePrompts {
+            ~RestorePrompts() { SetPrompts(nullptr); }
+        } restorePrompts;
+        // The running version as the title gives it: "Trelvio 0.1.0" reads as 0.1.
+        const QString title = WorkflowController::applicationTitle();
+        const QString current = title.section(QLatin1Char(' '), 1).section(QLatin1Char('.'), 0, 1);
+        bool published = true;
+        testnet::FakeHttpServer server([&](const testnet::HttpRequest& r) {
+            testnet::HttpAnswer a;
+            // Only the English file exists: the Polish name is tried first, then it.
+            if (published && r.path == "/download/upd/oqnhlca3.English.upd")
+                a.body = current.toLatin1() + "\r\nhttp://127.0.0.1/info\r\n\r\n";
+            else
+                a.status = 404;
+            return a;
+        });
+        QVERIFY(server.listening());
+        IniWriteString(QStringLiteral("Update"), QStringLiteral("DownloadAddress"), server.baseUrl());
+
+        QAction* item = window_->action(QStringLiteral("Sprawdaktualizacje1"));
+        item->trigger();
+        QVERIFY(!item->isEnabled());
+        QTRY_COMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.first(), u("Masz zainstalowaną najnowszą wersję programu."));
+        QTRY_VERIFY(item->isEnabled());
+        QCOMPARE(int(server.requests.size()), 2);
+        QCOMPARE(server.requests[0].path, QByteArray("/download/upd/oqnhlca3.Polski.upd"));
+
+        // No version file at all: the error box.
+        published = false;
+        item->trigger();
+        QTRY_COMPARE(messages_.size(), 1);
+        QCOMPARE(messages_.first(), u("Nie mogę połączyć się z serwerem"));
+        QTRY_VERIFY(item->isEnabled());
     }
 };
 
