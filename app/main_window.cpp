@@ -560,6 +560,7 @@ void TVarIruDeFrm::printReport()
         QPrintPreviewDialog dialog(this);
         dialog.setObjectName(QStringLiteral("HtmlPrintPreview"));
         dialog.setWindowTitle(u("Podgląd wydruku"));
+        dialog.printer()->setDocName(PrintJobTitle(controller_.rawFilePath()));
         connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
                 [this](QPrinter* printer) { browser_->document()->print(printer); });
         runDialog(dialog);

@@ -661,12 +661,15 @@ private Q_SLOTS:
     {
         QDialog* shown = nullptr;
         int htmlPages = -1;   // pages of the HTML view's preview, seen while it is open
+        QString htmlTitle;
         window_->setDialogRunner([&](QDialog& d) {
             shown = &d;
             d.show();
             QCoreApplication::processEvents();
-            if (auto* html = qobject_cast<QPrintPreviewDialog*>(&d))
+            if (auto* html = qobject_cast<QPrintPreviewDialog*>(&d)) {
                 htmlPages = html->findChild<QPrintPreviewWidget*>()->pageCount();
+                htmlTitle = html->printer()->docName();
+            }
             d.hide();
         });
         QVERIFY(controller_->openRawFile(raw_));
@@ -690,6 +693,7 @@ private Q_SLOTS:
         pressOk();
         window_->action(QStringLiteral("Drukuj1"))->trigger();
         QVERIFY2(htmlPages >= 1, qPrintable(QString::number(htmlPages)));
+        QCOMPARE(htmlTitle, QStringLiteral("job"));
     }
 
     void recentFilesMenu()
