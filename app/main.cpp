@@ -5,6 +5,7 @@
 #include "app/workflow_controller.h"
 #include "common/prompts.h"
 #include "common/settings.h"
+#include "integration/cgeo.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -41,6 +42,9 @@ int main(int argc, char* argv[])
     StartDebugLog(WorkflowController::applicationTitle());
     PurgeTempFiles(QStringLiteral("OldTmpFiles"));
     PurgeTempFiles(QStringLiteral("NewTmpFiles"));
+
+    // Decided before the main window exists: it gives the tool buttons their plug-in roles.
+    StartCgeoPluginMode(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
 
     WorkflowController controller;
     TVarIruDeFrm window(controller);

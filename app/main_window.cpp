@@ -5,15 +5,25 @@
 #include "app/gui_prompts.h"
 #include "app/help_window.h"
 #include "app/options_window.h"
+#include "app/print_preview.h"
 #include "app/startup.h"
 #include "app/translate.h"
 #include "app/workflow_controller.h"
+#include "common/files.h"
 #include "common/language.h"
+#include "common/prompts.h"
 #include "common/settings.h"
 #include "common/workflow.h"
 #include "export/points_export.h"
 #include "export/winkalk_export.h"
 #include "input/point_library.h"
+#include "integration/cgeo.h"
+#include "integration/net/cgeo_sender.h"
+#include "integration/net/cloud_client.h"
+#include "integration/net/update_checker.h"
+#include "integration/updates.h"
+#include "integration/viewer.h"
+#include "print/page_generator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,11 +32,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -44,11 +55,10 @@ namespace trelvio {
 
 namespace {
 
-// Items a later version wires (cloud, viewer, update check, the two tool windows); they stay
-// disabled until then.
+// Items a later version wires (the two tool windows); they stay disabled until then.
 const char* const kPlaceholders[] = {
-    "MenuItemOpenRawFileFromCloud", "MenuItemSendPointsToCloud", "WywietlpomierzonepunktywTervia1",
-    "Sprawdaktualizacje1",          "Kontrolajakoci1",           "Korektawysokocianteny1",
+    "Kontrolajakoci1",
+    "Korektawysokocianteny1",
 };
 
 const char kOpenFilter[] = "Obsługiwane formaty (*.raw;*.rw5;*.csv)|*.raw;*.rw5;*.csv;*.RAW;*.RW5;*.CSV|"
@@ -56,6 +66,40 @@ const char kOpenFilter[] = "Obsługiwane formaty (*.raw;*.rw5;*.csv)|*.raw;*.rw5
                            "Wszystkie pliki (*.*)|*";
 
 QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The File menu's list of the raw files opened last: section [RecentFiles], File1 the newest.
+const char kRecentSection[] = "RecentFiles";
+constexpr int kRecentMax = 6;
+
+QString RecentKey(int i) { return QStringLiteral("File%1").arg(i + 1); }
+
+QStringList ReadRecentFiles()
+{
+    QStringList files;
+    for (int i = 0; i < kRecentMax; ++i) {
+        const QString path = IniReadString(QLatin1String(kRecentSection), RecentKey(i), QString());
+        if (!path.isEmpty() && !files.contains(path))
+            files << path;
+    }
+    return files;
+}
+
+void WriteRecentFiles(const QStringList& files)
+{
+    IniOpenShared();
+    for (int i = 0; i < kRecentMax; ++i)
+        IniWriteString(QLatin1String(kRecentSection), RecentKey(i), files.value(i));
+    IniCloseShared();
+}
+
+QStringList ExistingFiles(const QStringList& files)
+{
+    QStringList existing;
+    for (const QString& f : files)
+        if (QFileInfo(f).isFile())
+            existing << f;
+    return existing;
+}
 
 } // namespace
 
@@ -74,6 +118,7 @@ TVarIruDeFrm::TVarIruDeFrm(WorkflowController& controller, QWidget* parent)
     for (const char* name : kPlaceholders)
         setPlaceholder(QLatin1String(name), true);
     action(QStringLiteral("MenuItemSendPointsToCloud"))->setVisible(false);
+    applyCgeoPluginMode();
 
     timer_.setObjectName(QStringLiteral("Timer1"));
     timer_.setInterval(1);
@@ -89,6 +134,8 @@ TVarIruDeFrm::TVarIruDeFrm(WorkflowController& controller, QWidget* parent)
     connect(&controller_, &WorkflowController::reportReady, this, &TVarIruDeFrm::onReportReady);
     connect(&controller_, &WorkflowController::failed, this, &TVarIruDeFrm::onFailed);
     connect(&controller_, &WorkflowController::reportSaved, this, [this] { showButton_->setEnabled(true); });
+    connect(&controller_, &WorkflowController::reportReady, this,
+            [this] { rememberRecentFile(controller_.rawFilePath()); });
 }
 
 TVarIruDeFrm::~TVarIruDeFrm() = default;
@@ -120,8 +167,17 @@ void TVarIruDeFrm::buildViews()
     saveButton_->setEnabled(false);
     showButton_->setEnabled(false);
     connect(openButton_, &QToolButton::clicked, this, &TVarIruDeFrm::openFileCommand);
-    connect(saveButton_, &QToolButton::clicked, this, &TVarIruDeFrm::SaveReport);
-    connect(showButton_, &QToolButton::clicked, this, &TVarIruDeFrm::showSavedReport);
+    connect(saveButton_, &QToolButton::clicked, this, [this] { SpeedButton2Click(saveButton_); });
+    connect(showButton_, &QToolButton::clicked, this, [this] { SpeedButton3Click(showButton_); });
+    // The pictures the two buttons take in C-GEO plug-in mode.
+    auto picture = [&](const char* name, const char* theme, QStyle::StandardPixmap fallback) {
+        auto* image = new QLabel(bar);
+        image->setObjectName(QLatin1String(name));
+        image->setPixmap(QIcon::fromTheme(QLatin1String(theme), style()->standardIcon(fallback)).pixmap(24, 24));
+        image->hide();
+    };
+    picture("Image2", "x-office-spreadsheet", QStyle::SP_FileDialogListView);
+    picture("Image3", "document-send", QStyle::SP_ArrowForward);
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("ClientArea"));
@@ -166,7 +222,8 @@ void TVarIruDeFrm::buildMenus()
     QMenu* file = topMenu("Plik1", "Plik");
     connect(addItem(file, "OtwrzplikRAW1", "Wczytaj plik RAW..."), &QAction::triggered, this,
             &TVarIruDeFrm::openFileCommand);
-    addItem(file, "MenuItemOpenRawFileFromCloud", "Wczytaj plik RAW z Mirvane Cloud");
+    connect(addItem(file, "MenuItemOpenRawFileFromCloud", "Wczytaj plik RAW z Mirvane Cloud"), &QAction::triggered,
+            this, &TVarIruDeFrm::openRawFileFromCloud);
     connect(addItem(file, "WczytajponownieplikRAW1", "Odśwież plik RAW"), &QAction::triggered, &controller_,
             &WorkflowController::reloadRawFile);
     connect(addItem(file, "MenuItemOpenFileLocation", "Otwórz lokalizację pliku RAW"), &QAction::triggered, this,
@@ -174,9 +231,9 @@ void TVarIruDeFrm::buildMenus()
     file->addSeparator();
     QAction* save = addItem(file, "ZapiszplikTXT1", "Zapisz raport TXT");
     save->setEnabled(false);
-    connect(save, &QAction::triggered, this, &TVarIruDeFrm::SaveReport);
-    connect(addItem(file, "WywietlplikTXT1", "Wyświetl raport TXT"), &QAction::triggered, this,
-            &TVarIruDeFrm::showSavedReport);
+    connect(save, &QAction::triggered, this, [this, save] { SpeedButton2Click(save); });
+    QAction* show = addItem(file, "WywietlplikTXT1", "Wyświetl raport TXT");
+    connect(show, &QAction::triggered, this, [this, show] { SpeedButton3Click(show); });
     file->addSeparator();
     connect(addItem(file, "Doczplikwsprzdnych1", "Dołącz plik współrzędnych katalogowych..."), &QAction::triggered,
             this, &TVarIruDeFrm::toggleCatalogueFile);
@@ -184,6 +241,12 @@ void TVarIruDeFrm::buildMenus()
     QAction* print = addItem(file, "Drukuj1", "Drukuj...", QKeySequence::Print);
     print->setEnabled(false);
     connect(print, &QAction::triggered, this, &TVarIruDeFrm::printReport);
+    file->addSeparator();
+    recentMenu_ = file->addMenu(u("Ostatnio otwierane pliki"));
+    recentMenu_->setObjectName(QStringLiteral("MenuItemRecentFiles"));
+    recentMenu_->menuAction()->setObjectName(QStringLiteral("MenuItemRecentFilesAction"));
+    recentMenu_->setToolTipsVisible(true);
+    updateRecentFilesMenu();
     file->addSeparator();
     connect(addItem(file, "Zamknij1", "Koniec", QKeySequence::Quit), &QAction::triggered, this, &QWidget::close);
 
@@ -219,10 +282,12 @@ void TVarIruDeFrm::buildMenus()
     addItem(tools, "Kontrolajakoci1", "Kontrola jakości...");
     addItem(tools, "Korektawysokocianteny1", "Korekta wysokości anteny...");
     tools->addSeparator();
-    addItem(tools, "WywietlpomierzonepunktywTervia1", "Wyświetl pomierzone punkty w Tervia");
+    connect(addItem(tools, "WywietlpomierzonepunktywTervia1", "Wyświetl pomierzone punkty w Tervia"),
+            &QAction::triggered, this, &TVarIruDeFrm::showPointsInViewer);
     connect(addItem(tools, "WywietlwszystkowGoogleEarth1", "Wyświetl wszystko w Google Earth"), &QAction::triggered,
             this, &TVarIruDeFrm::showInGoogleEarth);
-    addItem(tools, "MenuItemSendPointsToCloud", "Wyślij pomierzone punkty do Mirvane Cloud");
+    connect(addItem(tools, "MenuItemSendPointsToCloud", "Wyślij pomierzone punkty do Mirvane Cloud"),
+            &QAction::triggered, this, &TVarIruDeFrm::sendPointsToCloud);
     tools->addSeparator();
     connect(addItem(tools, "Opcje1", "Opcje..."), &QAction::triggered, this, &TVarIruDeFrm::showOptions);
 
@@ -230,12 +295,14 @@ void TVarIruDeFrm::buildMenus()
     connect(addItem(help, "Pomoc2", "Pomoc", QKeySequence::HelpContents), &QAction::triggered, this,
             &TVarIruDeFrm::showHelp);
     help->addSeparator();
-    addItem(help, "Sprawdaktualizacje1", "Sprawdź aktualizacje...");
+    connect(addItem(help, "Sprawdaktualizacje1", "Sprawdź aktualizacje..."), &QAction::triggered, this,
+            &TVarIruDeFrm::checkForUpdates);
     connect(addItem(help, "Oprogramie1", "O programie..."), &QAction::triggered, this, &TVarIruDeFrm::showAbout);
 
     connect(file, &QMenu::aboutToShow, this, &TVarIruDeFrm::updateFileMenu);
     connect(edit, &QMenu::aboutToShow, this, &TVarIruDeFrm::updateEditMenu);
     connect(tools, &QMenu::aboutToShow, this, &TVarIruDeFrm::updateToolsMenu);
+    connect(help, &QMenu::aboutToShow, this, &TVarIruDeFrm::updateNetCommands);
 }
 
 QAction* TVarIruDeFrm::action(const QString& name) const { return findChild<QAction*>(name); }
@@ -264,11 +331,12 @@ void TVarIruDeFrm::ShowWorkflow(const QStringList& arguments)
     options_->applyCaptions();
     find_->retranslate();
     TranslateWindows();
+    applyCgeoPluginMode();   // a language file's button captions are those of normal mode
     options_->LoadConfig();
     controller_.report().HtmlMode = controller_.options().RadioButtonHtmlMode;
     UpdateReportCommands();
     restoreGeometry();
-    if (arguments.size() == 1 && QFileInfo(arguments.first()).isFile())
+    if (!Workflow().CgeoPluginMode && arguments.size() == 1 && QFileInfo(arguments.first()).isFile())
         controller_.openRawFile(QFileInfo(arguments.first()).absoluteFilePath());
 }
 
@@ -488,14 +556,32 @@ void TVarIruDeFrm::toggleCatalogueFile()
 
 void TVarIruDeFrm::printReport()
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (htmlViewActive()) {
+        QPrintPreviewDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("HtmlPrintPreview"));
+        dialog.setWindowTitle(u("Podgląd wydruku"));
+        dialog.printer()->setDocName(PrintJobTitle(controller_.rawFilePath()));
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+                [this](QPrinter* printer) { browser_->document()->print(printer); });
+        runDialog(dialog);
         return;
-    if (htmlViewActive())
-        browser_->document()->print(&printer);
+    }
+    if (!preview_)
+        preview_ = new TPrintPreviewFrm(this);
+    preview_->SetJobTitle(PrintJobTitle(controller_.rawFilePath()));
+    // The lines are read at each generation: text appended to the view later is printed too.
+    QPlainTextEdit* memo = memo_;
+    preview_->GeneratePagesCallback =
+        ReportPagesGenerator([memo] { return TextViewLines(memo->toPlainText()); }, memo->font().family());
+    runDialog(*preview_);
+}
+
+void TVarIruDeFrm::runDialog(QDialog& dialog)
+{
+    if (dialogRunner_)
+        dialogRunner_(dialog);
     else
-        memo_->document()->print(&printer);
+        dialog.exec();
 }
 
 // ---- exports ------------------------------------------------------------------------------
@@ -534,6 +620,147 @@ void TVarIruDeFrm::showInGoogleEarth()
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     else if (!error.isEmpty())
         onFailed(error);
+}
+
+// ---- C-GEO, cloud, update check, viewer -------------------------------------------------
+
+void TVarIruDeFrm::applyCgeoPluginMode()
+{
+    if (!CgeoState().pluginMode)
+        return;
+    saveButton_->setText(TranslateMsg("msgCgeoPointsButton", "Współrzędne do tabeli"));
+    saveButton_->setIcon(QIcon(findChild<QLabel*>(QStringLiteral("Image2"))->pixmap()));
+    showButton_->setText(TranslateMsg("msgCgeoReportButton", "Zapisz raport"));
+    showButton_->setToolTip(QString());
+    showButton_->setIcon(QIcon(findChild<QLabel*>(QStringLiteral("Image3"))->pixmap()));
+}
+
+void TVarIruDeFrm::SpeedButton2Click(QObject* sender)
+{
+    if (!(CgeoState().pluginMode && sender == saveButton_)) {
+        SaveReport();
+        return;
+    }
+    QString error;
+    if (!CgeoSender(CgeoState().hostName).sendPoints(controller_.report().sppointlist, &error))
+        inform(error, true);
+}
+
+void TVarIruDeFrm::SpeedButton3Click(QObject* sender)
+{
+    if (!(CgeoState().pluginMode && sender == showButton_)) {
+        showSavedReport();
+        return;
+    }
+    QString error;
+    if (!CgeoSender(CgeoState().hostName).sendReport(textViewLines(), htmlViewActive(), &error))
+        inform(error, true);
+}
+
+CloudClient* TVarIruDeFrm::cloudClient()
+{
+    // Made at first use, so it reads the [Cloud] settings as they are then.
+    if (!cloud_) {
+        cloud_ = new CloudClient(this);
+        connect(cloud_, &CloudClient::infoMessage, this, &TVarIruDeFrm::showInfo);
+        connect(cloud_, &CloudClient::rawFileReady, &controller_, &WorkflowController::openRawFile);
+        connect(cloud_, &CloudClient::failed, this, [this](const QString& m) { inform(m, true); });
+        connect(cloud_, &CloudClient::finished, this, &TVarIruDeFrm::updateNetCommands);
+    }
+    return cloud_;
+}
+
+void TVarIruDeFrm::openRawFileFromCloud()
+{
+    cloudClient()->openRawFileFromCloud();
+    updateNetCommands();
+}
+
+void TVarIruDeFrm::sendPointsToCloud()
+{
+    cloudClient()->sendPointsToCloud(controller_.report().sppointlist, Workflow().PrecisionXY, Workflow().PrecisionH);
+    updateNetCommands();
+}
+
+void TVarIruDeFrm::checkForUpdates()
+{
+    if (!updates_) {
+        updates_ = new UpdateChecker(this);
+        connect(updates_, &UpdateChecker::verdictReady, this, [](const UpdateVerdict& verdict) {
+            const QUrl address = PresentUpdateVerdict(verdict, Prompts());
+            if (!address.isEmpty())
+                QDesktopServices::openUrl(address);
+        });
+        connect(updates_, &UpdateChecker::failed, this, [this](const QString& m) { inform(m, true); });
+        connect(updates_, &UpdateChecker::finished, this, &TVarIruDeFrm::updateNetCommands);
+    }
+    updates_->check(Workflow().LanguageName, WorkflowController::applicationTitle());
+    updateNetCommands();
+}
+
+void TVarIruDeFrm::showPointsInViewer()
+{
+    const ViewerHandOver r = trelvio::ShowPointsInViewer(controller_.report().sppointlist, Workflow().PrecisionXY,
+                                                         Workflow().PrecisionH, Prompts());
+    if (!r.openAddress.isEmpty())
+        QDesktopServices::openUrl(r.openAddress);
+    if (!r.error.isEmpty())
+        inform(r.error, true);
+}
+
+void TVarIruDeFrm::updateNetCommands()
+{
+    // A command that is waiting for its server cannot be started again.
+    const bool cloudIdle = !cloud_ || !cloud_->isBusy();
+    action(QStringLiteral("MenuItemOpenRawFileFromCloud"))->setEnabled(cloudIdle);
+    action(QStringLiteral("MenuItemSendPointsToCloud"))->setEnabled(cloudIdle && controller_.hasMeasuredPoints());
+    action(QStringLiteral("Sprawdaktualizacje1"))->setEnabled(!updates_ || !updates_->isBusy());
+}
+
+void TVarIruDeFrm::showInfo(const QString& text)
+{
+    if (messageSink_)
+        messageSink_(text);
+    else
+        ShowInfoMessage(text);
+}
+
+// ---- recent files -------------------------------------------------------------------------
+
+QStringList TVarIruDeFrm::recentFiles() const { return ExistingFiles(ReadRecentFiles()); }
+
+void TVarIruDeFrm::rememberRecentFile(const QString& path)
+{
+    // A file downloaded into the temporary folder is replaced by the next download.
+    if (path.isEmpty() || !QFileInfo(path).isFile() || path.startsWith(GetTempFolder()))
+        return;
+    const QStringList stored = ReadRecentFiles();
+    QStringList files = ExistingFiles(stored);
+    files.removeAll(path);
+    files.prepend(path);
+    files = files.mid(0, kRecentMax);
+    if (files != stored)
+        WriteRecentFiles(files);
+    updateRecentFilesMenu();
+}
+
+void TVarIruDeFrm::updateRecentFilesMenu()
+{
+    const QStringList stored = ReadRecentFiles();
+    const QStringList files = ExistingFiles(stored);
+    if (files != stored)
+        WriteRecentFiles(files);
+    recentMenu_->clear();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files.at(i);
+        QString caption = QFileInfo(path).fileName();
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
+        a->setToolTip(path);
+        a->setData(path);
+        connect(a, &QAction::triggered, &controller_, [this, path] { controller_.openRawFile(path); });
+    }
+    recentMenu_->menuAction()->setEnabled(!files.isEmpty());
 }
 
 // ---- edit commands ------------------------------------------------------------------------
@@ -603,6 +830,8 @@ void TVarIruDeFrm::updateFileMenu()
     action(QStringLiteral("WczytajponownieplikRAW1"))->setEnabled(hasRaw);
     action(QStringLiteral("MenuItemOpenFileLocation"))->setEnabled(hasRaw);
     action(QStringLiteral("WywietlplikTXT1"))->setEnabled(!controller_.reportFilePath().isEmpty());
+    updateNetCommands();
+    updateRecentFilesMenu();
     for (const QString& name : placeholders_)
         action(name)->setEnabled(false);
 }
@@ -627,6 +856,7 @@ void TVarIruDeFrm::updateToolsMenu()
     action(QStringLiteral("Kontrolajakoci1"))->setEnabled(controller_.hasQualityList());
     action(QStringLiteral("Korektawysokocianteny1"))->setEnabled(true);
     action(QStringLiteral("Opcje1"))->setEnabled(true);
+    updateNetCommands();
     for (const QString& name : placeholders_)
         action(name)->setEnabled(false);
 }

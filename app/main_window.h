@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QDialog;
 class QMenu;
 class QPlainTextEdit;
 class QTextBrowser;
@@ -16,8 +17,11 @@ class QToolButton;
 
 namespace trelvio {
 
+class CloudClient;
 class FindDialog;
+class TPrintPreviewFrm;
 class TTrelvioSetupFrm;
+class UpdateChecker;
 class WorkflowController;
 
 class TVarIruDeFrm : public QMainWindow {
@@ -55,6 +59,28 @@ public:
     // Opening the file chosen in the open dialog.
     void openFileCommand();
 
+    // The save and show tool buttons and their menu items. In C-GEO plug-in mode the tool
+    // buttons themselves (sender) hand the points and the report to the host instead.
+    void SpeedButton2Click(QObject* sender);
+    void SpeedButton3Click(QObject* sender);
+
+    // The cloud commands, the update check and the viewer; the requests run without blocking.
+    void openRawFileFromCloud();
+    void sendPointsToCloud();
+    void checkForUpdates();
+    void showPointsInViewer();
+    CloudClient* cloudClient();
+
+    // "Drukuj...": the text report in our own preview, the HTML report in the HTML view's.
+    void printReport();
+    // The text report's preview window, once it was created.
+    TPrintPreviewFrm* printPreview() const { return preview_; }
+    // Runs a dialog (exec() unless replaced; tests show it without blocking).
+    void setDialogRunner(std::function<void(QDialog&)> runner) { dialogRunner_ = std::move(runner); }
+
+    // The raw files opened last, newest first; files that no longer exist are left out.
+    QStringList recentFiles() const;
+
     // Where error and information boxes go instead of a dialog (tests); empty restores them.
     void setMessageSink(std::function<void(const QString&)> sink) { messageSink_ = std::move(sink); }
 
@@ -77,7 +103,6 @@ private:
     void exportBases();
     void exportVectors();
     void showInGoogleEarth();
-    void printReport();
     void editCommand(const QString& name);
     void findInReport();
     void showOptions();
@@ -88,6 +113,12 @@ private:
     QString askSaveFile(const QString& vclFilter, const QString& defaultSuffix);
     void restoreGeometry();
     void inform(const QString& text, bool error);
+    void showInfo(const QString& text);
+    void applyCgeoPluginMode();
+    void updateNetCommands();
+    void updateRecentFilesMenu();
+    void rememberRecentFile(const QString& path);
+    void runDialog(QDialog& dialog);
 
     WorkflowController& controller_;
     TTrelvioSetupFrm* options_ = nullptr;
@@ -97,6 +128,11 @@ private:
     QToolButton* openButton_ = nullptr;
     QToolButton* saveButton_ = nullptr;
     QToolButton* showButton_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    CloudClient* cloud_ = nullptr;
+    UpdateChecker* updates_ = nullptr;
+    TPrintPreviewFrm* preview_ = nullptr;
+    std::function<void(QDialog&)> dialogRunner_;
     QTimer timer_;
     QString pendingBrowserUrl_;
     QSet<QString> placeholders_;

@@ -3,13 +3,19 @@
 
 #include "app/main_window.h"
 #include "app/options_window.h"
+#include "app/print_preview.h"
 #include "app/translate.h"
 #include "app/workflow_controller.h"
 #include "common/files.h"
 #include "common/language.h"
 #include "common/options.h"
+#include "common/prompts.h"
 #include "common/settings.h"
 #include "common/workflow.h"
+#include "integration/cgeo.h"
+#include "integration/net/cloud_client.h"
+
+#include "../integration/integration_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,9 +24,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -48,6 +58,36 @@ struct SignalProbe : QObject {
         return (a->*connected)(QMetaMethod::fromSignal(&QAction::triggered));
     }
 };
+
+// A C-GEO host: keeps every byte its clients send.
+struct FakeCgeoHost {
+    QLocalServer server;
+    QByteArray received;
+    explicit FakeCgeoHost(const QString& name)
+    {
+        QLocalServer::removeServer(name);
+        server.listen(name);
+        QObject::connect(&server, &QLocalServer::newConnection, &server, [this] {
+            while (QLocalSocket* s = server.nextPendingConnection()) {
+                QObject::connect(s, &QLocalSocket::readyRead, s, [this, s] { received += s->readAll(); });
+                QObject::connect(s, &QLocalSocket::disconnected, s, [this, s] {
+                    received += s->readAll();
+                    s->deleteLater();
+                });
+            }
+        });
+    }
+};
+
+// One frame as the host reads it: dwData and cbData little-endian, then cbData bytes.
+QByteArray Frame(quint32 dwData, const QByteArray& data)
+{
+    QByteArray out;
+    for (quint32 v : {dwData, quint32(data.size())})
+        for (int i = 0; i < 4; ++i)
+            out.append(char((v >> (8 * i)) & 0xff));
+    return out + data;
+}
 
 QString readAll(const QString& path)
 {
@@ -239,7 +279,8 @@ private Q_SLOTS:
     void menuEnabling()
     {
         const char* reportItems[] = {"Eksportujwsprzdnepomierzonychpunktw1", "Eksportujstacjebazowe1",
-                                     "EksportujwektorydlaWinkalk1", "WywietlwszystkowGoogleEarth1"};
+                                     "EksportujwektorydlaWinkalk1", "WywietlwszystkowGoogleEarth1",
+                                     "WywietlpomierzonepunktywTervia1"};
         window_->updateFileMenu();
         window_->updateToolsMenu();
         for (const char* name : reportItems)
@@ -259,8 +300,6 @@ private Q_SLOTS:
         QVERIFY(window_->action(QStringLiteral("WczytajponownieplikRAW1"))->isEnabled());
         QVERIFY(!window_->action(QStringLiteral("WywietlplikTXT1"))->isEnabled());   // not saved yet
         QVERIFY(window_->action(QStringLiteral("Wytnij1"))->isEnabled());
-        // Items a later version wires stay disabled even with points.
-        QVERIFY(!window_->action(QStringLiteral("WywietlpomierzonepunktywTervia1"))->isEnabled());
 
         // In HTML style cut, paste and delete have nothing to work on.
         controller_->options().RadioButtonHtmlMode = true;
@@ -494,6 +533,250 @@ private Q_SLOTS:
         QVERIFY(bytes.contains("charset=windows-1250"));
         QVERIFY(bytes.contains("RAPORT Z POMIAR\xd3W GNSS"));   // "Ó" in windows-1250
         QVERIFY(bytes.contains("\r\n"));
+    }
+
+    // The main window as a fresh start of the program finds it: same settings file, new run.
+    void restart()
+    {
+        window_.reset();
+        controller_ = std::make_unique<WorkflowController>();
+        window_ = std::make_unique<TVarIruDeFrm>(*controller_);
+        window_->setMessageSink([this](const QString& m) { messages_ << m; });
+        window_->show();
+        window_->ShowWorkflow({});
+    }
+
+    QToolButton* toolButton(const char* name) { return window_->findChild<QToolButton*>(QLatin1String(name)); }
+
+    void cgeoPluginButtons()
+    {
+        struct ResetPluginMode {
+            ~ResetPluginMode() { CgeoState() = CgeoStartup{}; }
+        } resetPluginMode;
+        const QString hostName = QStringLiteral("trelvio-test-cgeo-%1").arg(QCoreApplication::applicationPid());
+        StartCgeoPluginMode(QStringLiteral("/opt/C-GEO/Wtyczki/trelvio"),
+                            {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), hostName});
+        restart();
+        QCOMPARE(toolButton("SpeedButton2")->text(), u("Współrzędne do tabeli"));
+        QCOMPARE(toolButton("SpeedButton3")->text(), QStringLiteral("Zapisz raport"));
+        QVERIFY(toolButton("SpeedButton3")->toolTip().isEmpty());
+        QTest::mouseClick(option<QRadioButton>("RadioButtonTxtSaveDef"), Qt::LeftButton);
+        QVERIFY(controller_->openRawFile(raw_));
+        // After a generation both buttons work and keep their plug-in captions.
+        QVERIFY(toolButton("SpeedButton3")->isEnabled());
+        QCOMPARE(toolButton("SpeedButton2")->text(), u("Współrzędne do tabeli"));
+
+        {
+            FakeCgeoHost host(hostName);
+            QVERIFY(host.server.isListening());
+            QTest::mouseClick(toolButton("SpeedButton2"), Qt::LeftButton);
+            // The points of the fixture, in file order: number, code, N, E, elevation. A4 follows an
+            // antenna height of 99 (unknown): it has no height, sent as an empty field.
+            const QByteArray zero(1, '\0');
+            const QByteArray points = Frame(0, "!A1\tpole\t5790100.12340\t7456700.56780\t105.10000" + zero)
+                                      + Frame(0, "!A&2\t\t5790110.00000\t7456710.00000\t105.20000" + zero)
+                                      + Frame(0, "!A3\t\t5790120.00000\t7456720.00000\t105.30000" + zero)
+                                      + Frame(0, "!A4\t\t5790130.00000\t7456730.00000\t" + zero);
+            QTRY_COMPARE(host.received, points);
+            host.received.clear();
+
+            QTest::mouseClick(toolButton("SpeedButton3"), Qt::LeftButton);
+            // The text report as one HTML paragraph: escaped (the point A&2), line ends become
+            // <br>, spaces &nbsp;.
+            QString body = memo()->toPlainText().toHtmlEscaped();
+            QVERIFY(body.contains(QStringLiteral("A&amp;2")));
+            body.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+            body = body + QStringLiteral("<br>");
+            body.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+            const QString text = QStringLiteral("Raport z pomiaru GNSS\t<html><head></head><body><p><font "
+                                                "color=\"#000000\" size=\"6pt\" face=\"Courier New\">")
+                                 + body + QStringLiteral("</font></p></body></html>");
+            QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+            utf16.append("\0\0", 2);
+            QTRY_COMPARE(host.received.size(), utf16.size() + 8);
+            QCOMPARE(host.received, Frame(5, utf16));
+            QVERIFY(messages_.isEmpty());
+        }
+
+        // The menu item still saves the report file; only the tool button hands over.
+        window_->action(QStringLiteral("ZapiszplikTXT1"))->trigger();
+        QCOMPARE(controller_->reportFilePath(), dir_->filePath(QStringLiteral("job.txt")));
+
+        // No host listening: a message naming it, the report stays on screen.
+        const QString shown = memo()->toPlainText();
+        QTest::mouseClick(toolButton("SpeedButton2"), Qt::LeftButton);
+        QTest::mouseClick(toolButton("SpeedButton3"), Qt::LeftButton);
+        QCOMPARE(messages_.size(), 2);
+        QVERIFY2(messages_.first().contains(hostName), qPrintable(messages_.first()));
+        QCOMPARE(memo()->toPlainText(), shown);
+        QVERIFY(!memo()->isHidden());
+    }
+
+    void cloudOpensRawFile()
+    {
+        QFile fixture(raw_);
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray rawContent = fixture.readAll().replace("\r\n", "\n");
+        bool serverFails = false;
+        testnet::FakeHttpServer server([&](const testnet::HttpRequest& r) {
+            testnet::HttpAnswer a;
+            if (serverFails)
+                a.status = 500;
+            else if (r.path == "/cloud/info.php")
+                a.body = "user=1|token=tk42|files=!!!_shared_report_raw";
+            else if (r.path == "/cloud/download.php")
+                a.body = rawContent;
+            return a;
+        });
+        QVERIFY(server.listening());
+        IniWriteString(QStringLiteral("Cloud"), QStringLiteral("ServerAddress"), server.baseUrl());
+        IniWriteString(QStringLiteral("Cloud"), QStringLiteral("ClientKey"), QStringLiteral("key-1"));
+
+        QAction* item = window_->action(QStringLiteral("MenuItemOpenRawFileFromCloud"));
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        QVERIFY(!item->isEnabled());   // one command at a time
+        QTRY_VERIFY(controller_->rawFilePath().endsWith(QStringLiteral("/CloudData.raw")));
+        QTRY_VERIFY(item->isEnabled());
+        QVERIFY(memo()->toPlainText().contains(QStringLiteral("5790100.123")));
+        QCOMPARE(int(server.requests.size()), 2);
+        QCOMPARE(server.requests[0].path, QByteArray("/cloud/info.php"));
+        QCOMPARE(server.requests[1].path, QByteArray("/cloud/download.php"));
+        QVERIFY(server.requests[1].body.contains("tk42"));
+        QVERIFY(messages_.isEmpty());
+        // A transient download is not a file to reopen later.
+        QVERIFY(window_->recentFiles().isEmpty());
+
+        // A failing server: a message naming the request, the report stays, the item is free again.
+        serverFails = true;
+        const QString shown = memo()->toPlainText();
+        item->trigger();
+        QTRY_COMPARE(messages_.size(), 1);
+        QVERIFY2(messages_.first().contains(QStringLiteral("info.php")), qPrintable(messages_.first()));
+        QTRY_VERIFY(item->isEnabled());
+        QCOMPARE(memo()->toPlainText(), shown);
+    }
+
+    void printTextReport()
+    {
+        QDialog* shown = nullptr;
+        int htmlPages = -1;   // pages of the HTML view's preview, seen while it is open
+        QString htmlTitle;
+        window_->setDialogRunner([&](QDialog& d) {
+            shown = &d;
+            d.show();
+            QCoreApplication::processEvents();
+            if (auto* html = qobject_cast<QPrintPreviewDialog*>(&d)) {
+                htmlPages = html->findChild<QPrintPreviewWidget*>()->pageCount();
+                htmlTitle = html->printer()->docName();
+            }
+            d.hide();
+        });
+        QVERIFY(controller_->openRawFile(raw_));
+        window_->action(QStringLiteral("Drukuj1"))->trigger();
+        TPrintPreviewFrm* preview = window_->printPreview();
+        QVERIFY(preview);
+        QCOMPARE(shown, static_cast<QDialog*>(preview));
+        const int pages = preview->PageCount();
+        QVERIFY(pages > 0);
+        QCOMPARE(preview->Printer().docName(), QStringLiteral("job"));
+
+        // Reused, and the lines are those of the view at print time (text appended later too).
+        for (int i = 0; i < 300; ++i)
+            memo()->appendPlainText(QStringLiteral("dopisana linia %1").arg(i));
+        window_->action(QStringLiteral("Drukuj1"))->trigger();
+        QCOMPARE(window_->printPreview(), preview);
+        QVERIFY2(preview->PageCount() > pages, qPrintable(QString::number(preview->PageCount())));
+
+        // The HTML report goes to the HTML view's own document.
+        QTest::mouseClick(option<QRadioButton>("RadioButtonHtmlMode"), Qt::LeftButton);
+        pressOk();
+        window_->action(QStringLiteral("Drukuj1"))->trigger();
+        QVERIFY2(htmlPages >= 1, qPrintable(QString::number(htmlPages)));
+        QCOMPARE(htmlTitle, QStringLiteral("job"));
+    }
+
+    void recentFilesMenu()
+    {
+        QStringList copies;
+        for (int i = 1; i <= 7; ++i) {
+            copies << dir_->filePath(QStringLiteral("job%1.rw5").arg(i));
+            QVERIFY(QFile::copy(raw_, copies.last()));
+        }
+        QVERIFY(controller_->openRawFile(copies[0]));
+        QVERIFY(controller_->openRawFile(copies[1]));
+        QVERIFY(controller_->openRawFile(copies[0]));   // moves to the top, no second entry
+        QCOMPARE(window_->recentFiles(), (QStringList{copies[0], copies[1]}));
+        QVERIFY(!controller_->openRawFile(dir_->filePath(QStringLiteral("missing.rw5"))));
+        QCOMPARE(window_->recentFiles(), (QStringList{copies[0], copies[1]}));
+
+        // Kept in the settings file: a new run lists them in its File menu.
+        restart();
+        window_->updateFileMenu();
+        QMenu* recent = window_->menu(QStringLiteral("MenuItemRecentFiles"));
+        QVERIFY(recent->menuAction()->isEnabled());
+        QCOMPARE(recent->actions().size(), 2);
+        QCOMPARE(recent->actions()[0]->text(), QStringLiteral("&1 job1.rw5"));
+        QCOMPARE(recent->actions()[1]->toolTip(), copies[1]);
+        recent->actions()[1]->trigger();
+        QCOMPARE(controller_->rawFilePath(), copies[1]);
+        QVERIFY(memo()->toPlainText().contains(QStringLiteral("5790100.123")));
+        QCOMPARE(window_->recentFiles().first(), copies[1]);
+
+        // A file that is gone is dropped, from the menu and the settings file.
+        QVERIFY(QFile::remove(copies[0]));
+        restart();
+        window_->updateFileMenu();
+        QCOMPARE(window_->menu(QStringLiteral("MenuItemRecentFiles"))->actions().size(), 1);
+        QCOMPARE(IniReadString(QStringLiteral("RecentFiles"), QStringLiteral("File2"), QString()), QString());
+
+        // The last six only, newest first.
+        for (int i = 1; i < 7; ++i)
+            QVERIFY(controller_->openRawFile(copies[i]));
+        const QStringList expected{copies[6], copies[5], copies[4], copies[3], copies[2], copies[1]};
+        QCOMPARE(window_->recentFiles(), expected);
+        restart();
+        QCOMPARE(window_->recentFiles(), expected);
+    }
+
+    void updateCheckAnswers()
+    {
+        testnet::RecordingPrompts prompts;
+        SetPrompts(&prompts);
+        struct RestorePrompts {
+            ~RestorePrompts() { SetPrompts(nullptr); }
+        } restorePrompts;
+        // The running version as the title gives it: "Trelvio 0.1.0" reads as 0.1.
+        const QString title = WorkflowController::applicationTitle();
+        const QString current = title.section(QLatin1Char(' '), 1).section(QLatin1Char('.'), 0, 1);
+        bool published = true;
+        testnet::FakeHttpServer server([&](const testnet::HttpRequest& r) {
+            testnet::HttpAnswer a;
+            // Only the English file exists: the Polish name is tried first, then it.
+            if (published && r.path == "/download/upd/oqnhlca3.English.upd")
+                a.body = current.toLatin1() + "\r\nhttp://127.0.0.1/info\r\n\r\n";
+            else
+                a.status = 404;
+            return a;
+        });
+        QVERIFY(server.listening());
+        IniWriteString(QStringLiteral("Update"), QStringLiteral("DownloadAddress"), server.baseUrl());
+
+        QAction* item = window_->action(QStringLiteral("Sprawdaktualizacje1"));
+        item->trigger();
+        QVERIFY(!item->isEnabled());
+        QTRY_COMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.first(), u("Masz zainstalowaną najnowszą wersję programu."));
+        QTRY_VERIFY(item->isEnabled());
+        QCOMPARE(int(server.requests.size()), 2);
+        QCOMPARE(server.requests[0].path, QByteArray("/download/upd/oqnhlca3.Polski.upd"));
+
+        // No version file at all: the error box.
+        published = false;
+        item->trigger();
+        QTRY_COMPARE(messages_.size(), 1);
+        QCOMPARE(messages_.first(), u("Nie mogę połączyć się z serwerem"));
+        QTRY_VERIFY(item->isEnabled());
     }
 };
 
