@@ -273,7 +273,7 @@ QStringList SketchSvg(const SketchData& data, const QString& title, bool standal
     const double planW = spanY * map.scale, planH = spanX * map.scale;
     const double width = std::max(planW + 2 * margin, minWidth);
     map.left = (width - planW) / 2;
-    map.top = margin;
+    map.top = margin + 10;   // room for the north arrow above the plan
     map.minY = ext.minY;
     map.maxX = ext.maxX;
 
@@ -286,7 +286,7 @@ QStringList SketchSvg(const SketchData& data, const QString& title, bool standal
     for (const SketchPoint& p : data.points)
         if (p.hasGrid)
             kinds[static_cast<int>(p.kind)] = true;
-    const double legendTop = margin + planH + 44;
+    const double legendTop = map.top + planH + 44;
     const double itemWidth = 170, rowHeight = 16;
     const int perRow = std::max(1, static_cast<int>((width - 2 * 20) / itemWidth));
     std::vector<std::pair<int, QString>> kindItems;   // kind index or 3 base, 4 station
@@ -318,7 +318,7 @@ QStringList SketchSvg(const SketchData& data, const QString& title, bool standal
     out << QStringLiteral("<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"#ffffff\"/>").arg(n1(width), n1(height));
 
     if (!ext.any) {
-        out << label(margin, margin, TranslateMsg(QStringLiteral("msgSketchEmpty"), QStringLiteral("Brak punktów do narysowania")), 12);
+        out << label(margin, map.top, TranslateMsg(QStringLiteral("msgSketchEmpty"), QStringLiteral("Brak punktów do narysowania")), 12);
         out << QStringLiteral("</svg>");
         return out;
     }
@@ -354,7 +354,7 @@ QStringList SketchSvg(const SketchData& data, const QString& title, bool standal
             continue;
         const double cx = map.px(b.y), cy = map.py(b.x);
         out << QStringLiteral("<g class=\"base\"><title>%1</title>").arg(XmlText(b.name)) + triangle(cx, cy, 8, basePaint)
-                   + label(cx + 9, cy + 4, b.name, fontSize + 2, true) + QStringLiteral("</g>");
+                   + label(cx + 10, cy + 4, b.name, fontSize + 2, true) + QStringLiteral("</g>");
     }
     const QString stationPaint =
         QStringLiteral(" fill=\"none\" stroke=\"%1\" stroke-width=\"1.5\"").arg(QLatin1String(kStationColour));
@@ -366,8 +366,8 @@ QStringList SketchSvg(const SketchData& data, const QString& title, bool standal
                    + label(cx + 10, cy + 4, s.name, fontSize + 2, true) + QStringLiteral("</g>");
     }
 
-    // North arrow in the top right corner.
-    const double ax = width - 22, ay = 12;
+    // North arrow in the top right corner, above the plan.
+    const double ax = width - 14, ay = 4;
     out << QStringLiteral("<g class=\"north\">") + line(ax, ay + 34, ax, ay + 8, "#000000", 1.5)
                + QStringLiteral("<polygon points=\"%1,%2 %3,%4 %5,%4\" fill=\"#000000\"/>")
                      .arg(n1(ax), n1(ay + 2), n1(ax + 5), n1(ay + 14), n1(ax - 5))
@@ -378,7 +378,7 @@ QStringList SketchSvg(const SketchData& data, const QString& title, bool standal
     // Scale bar under the plan, about a quarter of its width.
     const double metres = niceLength(planW / map.scale / 4);
     const double barW = metres * map.scale;
-    const double bx = map.left, by = margin + planH + 18;
+    const double bx = map.left, by = map.top + planH + 18;
     out << QStringLiteral("<g class=\"scale\">")
                + QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"5\" fill=\"#000000\"/>").arg(n1(bx), n1(by), n1(barW / 2))
                + QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"5\" fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"0.8\"/>")
