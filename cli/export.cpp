@@ -83,8 +83,8 @@ int RunExport(const QStringList& args, QTextStream& out, QTextStream& err)
         if (!ok && error.isEmpty())
             error = QStringLiteral("%1: no recognised coordinate system, no KML written").arg(a.raw);
         if (ok && leftOut > 0)
-            PrintError(err, QStringLiteral("warning: %1: no recognised coordinate system; %2 point(s) without "
-                                           "latitude and longitude (total-station, computed or catalogue) left out of the KML")
+            PrintError(err, QStringLiteral("warning: %1: no recognised coordinate system; %2 point(s) without their "
+                                           "own latitude and longitude (total-station, computed, catalogue) left out of the KML")
                                 .arg(a.raw)
                                 .arg(leftOut));
     }
