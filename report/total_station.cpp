@@ -262,8 +262,13 @@ void HandleBK(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         vres = dh - shot.rodHeight - (bh - st.sightHeight);
     }
     const bool bpHeight = bpKnown && HasValue(bh);
-    if (!report.Sketch.stations.empty())
-        report.Sketch.stations.back() = {report.Sketch.stations.back().name, st.x, st.y, bp, bpKnown, bx, by};
+    if (!report.Sketch.stations.empty()) {
+        SketchStation& sketched = report.Sketch.stations.back();
+        sketched.backsight = bp;
+        sketched.backsightKnown = bpKnown;
+        sketched.bx = bx;
+        sketched.by = by;
+    }
 
     report.RpAddEmptyLine();
     report.RpAddLine(report.RpBold(TranslateMsg("msgRpBK", "Nawiązanie tachimetryczne")));

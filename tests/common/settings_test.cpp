@@ -191,7 +191,8 @@ TEST_F(SettingsTest, SaveConfigRoundTripsAndTemplatesKeepTheirLines)
     for (const auto& [k, v] : file.sectionValues("TCheckBox"))
         order << k;
     EXPECT_EQ(order.first(), "CheckBoxAutoRefresh");
-    EXPECT_EQ(order.last(), "CheckBoxUseLOC");
+    // The program's own options are stored after the ones the window always had.
+    EXPECT_EQ(order[order.indexOf("CheckBoxUseLOC") + 1], "CheckBoxSeal");
 }
 
 // The purge deletes the keys of the files it removed and nothing else: a file that resists
