@@ -78,9 +78,15 @@ int RunExport(const QStringList& args, QTextStream& out, QTextStream& err)
     } else if (what == QLatin1String("vectors")) {
         ok = ExportWinkalkVectors(report, a.output, &error);
     } else {
-        ok = ExportKML(report, a.output, &error);
+        int leftOut = 0;
+        ok = ExportKML(report, a.output, &error, &leftOut);
         if (!ok && error.isEmpty())
             error = QStringLiteral("%1: no recognised coordinate system, no KML written").arg(a.raw);
+        if (ok && leftOut > 0)
+            PrintError(err, QStringLiteral("warning: %1: no recognised coordinate system; %2 point(s) without their "
+                                           "own latitude and longitude (total-station, computed, catalogue) left out of the KML")
+                                .arg(a.raw)
+                                .arg(leftOut));
     }
     if (!ok) {
         PrintError(err, error);

@@ -6,6 +6,7 @@
 #include "cli/report_command.h"
 #include "cli/report_pdf.h"
 #include "cli/transform.h"
+#include "cli/verify.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "common/workflow.h"
@@ -36,6 +37,7 @@ const CommandEntry kCommands[] = {
     {"transform", RunTransform, "transform --from SYSTEM --to SYSTEM [--correction-1965] [X Y]"},
     {"qc", RunQc, "qc RAW [--rms2d V] [--rms1d V] [--pdop V] [--sats N] [--drop-failing] [report options]"},
     {"export", RunExport, "export points|bases|vectors|kml RAW -o OUT [--layout 1..5] [report options]"},
+    {"verify", RunVerify, "verify REPORT RAW [report options]   (0 matches, 1 differs: each difference named)"},
 };
 
 void printHelp(QTextStream& out)
@@ -44,8 +46,8 @@ void printHelp(QTextStream& out)
         << "usage: trelvio-cli COMMAND ...\n";
     for (const CommandEntry& c : kCommands)
         out << "  trelvio-cli " << c.usage << '\n';
-    out << "\nExit codes: 0 done, 1 quality control found failing points, 2 usage error,\n"
-        << "3 input or output error.\n";
+    out << "\nExit codes: 0 done, 1 quality control found failing points (verify: the seal differs),\n"
+        << "2 usage error, 3 input or output error.\n";
     out.flush();
 }
 

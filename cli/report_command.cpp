@@ -138,6 +138,33 @@ QString fieldFileOverwrittenBy(const QString& output, const QString& raw)
     return {};
 }
 
+// The sketch of a text report: beside the output, named after it; beside the raw file when the
+// report goes to stdout.
+QString sketchPathFor(const QString& output, const QString& raw)
+{
+    const QString beside = output.isEmpty() ? raw : QFileInfo(output).absoluteFilePath();
+    const QString svg = PathNoExt(beside) + QStringLiteral(".svg");
+    return svg == beside ? beside + QStringLiteral(".svg") : svg;
+}
+
+// Writes the sketch a "$SKETCH" line of a text report asked for; never over a field file.
+int writeSketch(const TZidUduReport& report, QTextStream& err)
+{
+    if (report.SketchSvgLines.isEmpty())
+        return ExitDone;
+    const QString raw = report.Context.RawFilePath;
+    if (const QString field = fieldFileOverwrittenBy(report.SketchFile, raw); !field.isEmpty()) {
+        PrintError(err, QStringLiteral("the sketch %1 would replace %2; not written").arg(report.SketchFile, field));
+        return ExitIo;
+    }
+    QString error;
+    if (!WriteTextLines(report.SketchFile, report.SketchSvgLines, TextEncoding::Utf8, QStringLiteral("\n"), &error)) {
+        PrintError(err, error);
+        return ExitIo;
+    }
+    return ExitDone;
+}
+
 } // namespace
 
 bool TakeReportOption(const QStringList& args, qsizetype& i, ReportArgs& a, QString& error)
@@ -256,6 +283,7 @@ int PrepareReport(const ReportArgs& a, TZidUduReport& report, QTextStream& err)
         PrintError(err, input.warning);
 
     PrepareGeneration(report, raw, input.lines, input.csvInput);
+    report.SketchPath = sketchPathFor(a.output, raw);
     report.PointsFilePath = a.catalogue.isEmpty() ? QString() : QFileInfo(a.catalogue).absoluteFilePath();
     return ExitDone;
 }
@@ -293,7 +321,7 @@ int WriteReport(const ReportArgs& a, const TZidUduReport& report, QTextStream& o
                 out << line << '\n';
             out.flush();
         }
-        return ExitDone;
+        return writeSketch(report, err);
     }
     QString error;
     const bool ok = report.HtmlMode
@@ -303,7 +331,7 @@ int WriteReport(const ReportArgs& a, const TZidUduReport& report, QTextStream& o
         PrintError(err, error);
         return ExitIo;
     }
-    return ExitDone;
+    return writeSketch(report, err);
 }
 
 int RunReport(const QStringList& args, QTextStream& out, QTextStream& err)

@@ -136,6 +136,9 @@ std::vector<OptionDescriptor> buildTable()
         flag("CheckBoxUseLOC", CB, &R::CheckBoxUseLOC, kContent, "Uwzględnij pliki LOC, SYS, INF",
              "Program sprawdza, czy istnieje plik INF (SurvCE) i w razie potrzeby generuje\n"
              "zestawienie punktów dostosowania (lokalizacja) na podstawie plików SYS i LOC."),
+        flag("CheckBoxSeal", CB, &R::CheckBoxSeal, kContent, "Pieczęć raportu (sumy kontrolne SHA-256)",
+             "Na końcu raportu dopisywana jest pieczęć: sumy kontrolne SHA-256 pliku RAW, użytych plików\n"
+             "towarzyszących i ustawień oraz wersja programu. Polecenie trelvio-cli verify ją sprawdza."),
         spin("EditReportTemplate", 0, 100, &R::EditReportTemplate, "", "LabelReportTemplate", "Numer szablonu:"),
     };
     for (OptionDescriptor& d : t) {

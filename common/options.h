@@ -53,6 +53,7 @@ struct ReportOptions {
     bool RadioButtonMp = false;
     bool CheckBoxUseCRD = true;
     bool CheckBoxUseLOC = true;
+    bool CheckBoxSeal = false;
     int EditReportTemplate = 0;
     int EditReportTemplateMin = 0;   // raised to 1 after loading
 
@@ -102,7 +103,7 @@ struct OptionDescriptor {
     OptionPage page = OptionPage::Options;
 };
 
-// The 42 stored controls in the order they are saved and loaded.
+// The stored controls in the order they are saved and loaded.
 const std::vector<OptionDescriptor>& OptionTable();
 const OptionDescriptor* FindOption(const QString& name);
 // Settings-file section of a kind: "TCheckBox", "TRadioButton", "TSpinEdit", "TEdit".

@@ -7,28 +7,12 @@
 #include "geodesy/coordinate_systems.h"
 #include "geodesy/projections.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace trelvio {
 
 namespace {
-
-// Text from the raw file or a language file as XML character data: markup escaped, and the
-// control characters XML 1.0 cannot carry dropped.
-QString xmlText(const QString& s)
-{
-    QString clean;
-    clean.reserve(s.size());
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r')
-            continue;
-        if (u == 0xFFFE || u == 0xFFFF)
-            continue;
-        clean.append(c);
-    }
-    return HtmlEscape(clean);
-}
 
 QString indent(int n)
 {
@@ -66,13 +50,18 @@ struct Placer {
         double la = lat, lo = lon;
         try {
             convert(x, y, la, lo);
-            lat = la;
-            lon = lo;
         } catch (const std::exception&) {
             // keeps the previous position
         }
+        placeAt(out, name, style, la, lo);
+    }
+
+    void placeAt(QStringList& out, const QString& name, const QString& style, double la, double lo)
+    {
+        lat = la;
+        lon = lo;
         any = true;
-        out << indent(6) + QStringLiteral("<Placemark>") << indent(8) + QStringLiteral("<name>") + xmlText(name) + QStringLiteral("</name>")
+        out << indent(6) + QStringLiteral("<Placemark>") << indent(8) + QStringLiteral("<name>") + XmlText(name) + QStringLiteral("</name>")
             << indent(8) + QStringLiteral("<styleUrl>") + style + QStringLiteral("</styleUrl>")
             << indent(8) + QStringLiteral("<Point>")
             << indent(10) + QStringLiteral("<coordinates>") + FormatFixed(6, lon) + QLatin1Char(',') + FormatFixed(6, lat)
@@ -83,41 +72,25 @@ struct Placer {
 
 void folderBegin(QStringList& out, const QString& title)
 {
-    out << indent(4) + QStringLiteral("<Folder>") << indent(6) + QStringLiteral("<name>") + xmlText(title) + QStringLiteral("</name>");
+    out << indent(4) + QStringLiteral("<Folder>") << indent(6) + QStringLiteral("<name>") + XmlText(title) + QStringLiteral("</name>");
 }
 
-} // namespace
-
-QStringList KmlDocumentLines(const TZidUduReport& report, const QString& documentName,
-                             const KmlPointConverter& convert)
+void folderEnd(QStringList& out)
 {
-    Placer placer{convert};
-    QStringList folders;
+    out << indent(4) + QStringLiteral("</Folder>");
+}
 
-    if (!report.WinkalkBases.empty()) {
-        folderBegin(folders, TranslateMsg(QStringLiteral("msgBaseStations"), QStringLiteral("Stacje bazowe")));
-        for (const WinkalkBase& b : report.WinkalkBases)
-            placer.place(folders, b.name, QStringLiteral("#baza"), b.x, b.y);
-        folders << indent(4) + QStringLiteral("</Folder>");
-    }
-    if (!report.sppointlist.empty()) {
-        folderBegin(folders, TranslateMsg(QStringLiteral("msgMeasuredPoints"), QStringLiteral("Punkty pomierzone")));
-        for (const tsppoint& p : report.sppointlist)
-            placer.place(folders, p.nr, QStringLiteral("#punkt"), p.x, p.y);
-        folders << indent(4) + QStringLiteral("</Folder>");
-    }
-    if (report.StoredPointsTable.Count() > 0) {
-        folderBegin(folders, TranslateMsg(QStringLiteral("msgSrcCoord"), QStringLiteral("Punkty katalogowe")));
-        for (const TGeoPointGNSS& p : report.StoredPointsTable.PointList)
-            placer.place(folders, p.name, QStringLiteral("#katalogowy"), p.x, p.y);
-        folders << indent(4) + QStringLiteral("</Folder>");
-    }
+QString baseStationsTitle() { return TranslateMsg(QStringLiteral("msgBaseStations"), QStringLiteral("Stacje bazowe")); }
+QString measuredPointsTitle() { return TranslateMsg(QStringLiteral("msgMeasuredPoints"), QStringLiteral("Punkty pomierzone")); }
 
+// The document around the folders: head, view of the last placed point, styles, folders, end.
+QStringList documentLines(const QString& documentName, const Placer& placer, const QStringList& folders)
+{
     QStringList out;
     out << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
         << QStringLiteral("<kml xmlns=\"http://www.opengis.net/kml/2.2\"")
         << QStringLiteral("\txmlns:gx=\"http://www.google.com/kml/ext/2.2\">") << indent(2) + QStringLiteral("<Document>")
-        << indent(4) + QStringLiteral("<name>") + xmlText(documentName + QStringLiteral(" - Trelvio")) + QStringLiteral("</name>");
+        << indent(4) + QStringLiteral("<name>") + XmlText(documentName + QStringLiteral(" - Trelvio")) + QStringLiteral("</name>");
     // The view stands before the styles, where the KML 2.2 schema places it, and only when
     // there is a point to look at (an empty longitude is not a valid angle).
     if (placer.any) {
@@ -134,11 +107,77 @@ QStringList KmlDocumentLines(const TZidUduReport& report, const QString& documen
     return out;
 }
 
-bool ExportKML(const TZidUduReport& report, const QString& KmlPath, QString* error)
+} // namespace
+
+QStringList KmlDocumentLines(const TZidUduReport& report, const QString& documentName,
+                             const KmlPointConverter& convert)
+{
+    Placer placer{convert};
+    QStringList folders;
+
+    if (!report.WinkalkBases.empty()) {
+        folderBegin(folders, baseStationsTitle());
+        for (const WinkalkBase& b : report.WinkalkBases)
+            placer.place(folders, b.name, QStringLiteral("#baza"), b.x, b.y);
+        folderEnd(folders);
+    }
+    if (!report.sppointlist.empty()) {
+        folderBegin(folders, measuredPointsTitle());
+        for (const tsppoint& p : report.sppointlist)
+            placer.place(folders, p.nr, QStringLiteral("#punkt"), p.x, p.y);
+        folderEnd(folders);
+    }
+    if (report.StoredPointsTable.Count() > 0) {
+        folderBegin(folders, TranslateMsg(QStringLiteral("msgSrcCoord"), QStringLiteral("Punkty katalogowe")));
+        for (const TGeoPointGNSS& p : report.StoredPointsTable.PointList)
+            placer.place(folders, p.name, QStringLiteral("#katalogowy"), p.x, p.y);
+        folderEnd(folders);
+    }
+    return documentLines(documentName, placer, folders);
+}
+
+QStringList KmlGeographicDocumentLines(const TZidUduReport& report, const QString& documentName, int& leftOut)
+{
+    const KmlPointConverter none;
+    Placer placer{none};
+    QStringList folders;
+    const SketchData& s = report.Sketch;
+    const bool bases = std::any_of(s.bases.begin(), s.bases.end(), [](const SketchBase& b) { return b.hasGeo; });
+    if (bases) {
+        folderBegin(folders, baseStationsTitle());
+        for (const SketchBase& b : s.bases)
+            if (b.hasGeo)
+                placer.placeAt(folders, b.name, QStringLiteral("#baza"), b.lat, b.lon);
+        folderEnd(folders);
+    }
+    leftOut = report.StoredPointsTable.Count();
+    const bool points = std::any_of(s.points.begin(), s.points.end(), [](const SketchPoint& p) { return p.hasGeo; });
+    if (points)
+        folderBegin(folders, measuredPointsTitle());
+    for (const SketchPoint& p : s.points) {
+        if (p.hasGeo)
+            placer.placeAt(folders, p.name, QStringLiteral("#punkt"), p.lat, p.lon);
+        else
+            ++leftOut;
+    }
+    if (points)
+        folderEnd(folders);
+    return documentLines(documentName, placer, folders);
+}
+
+bool ExportKML(const TZidUduReport& report, const QString& KmlPath, QString* error, int* leftOut)
 {
     const QString cs = report.RecognizedCS;
-    if (cs.isEmpty() || cs == QLatin1String("*"))
-        return false;
+    if (leftOut)
+        *leftOut = 0;
+    if (cs.isEmpty() || cs == QLatin1String("*")) {
+        int missing = 0;
+        const QStringList lines =
+            KmlGeographicDocumentLines(report, FileNameNoExt(report.Context.RawFilePath), missing);
+        if (leftOut)
+            *leftOut = missing;
+        return WriteTextLines(KmlPath, lines, TextEncoding::Utf8, QStringLiteral("\r\n"), error);
+    }
     // The export's own slots: selecting its systems leaves the report's and the process's alone.
     GeodesyState systems;
     GeodesyScope scope(systems);

@@ -20,10 +20,17 @@ using KmlPointConverter = std::function<void(double x, double y, double& lat, do
 QStringList KmlDocumentLines(const TZidUduReport& report, const QString& documentName,
                              const KmlPointConverter& convert);
 
+// Without a recognised grid system: the bases and GNSS points at the WGS 84 latitude and
+// longitude of their own records. Points that have none (total-station and computed points,
+// catalogue points) are left out; leftOut receives how many.
+QStringList KmlGeographicDocumentLines(const TZidUduReport& report, const QString& documentName, int& leftOut);
+
 // Selects the report's recognised system as source (with the 1965 correction) and "1992" as
-// target, then writes the document as UTF-8 with CR LF line ends. False without a file when
-// a system cannot be selected (error stays empty); false with a message naming the file when
-// it cannot be written.
-bool ExportKML(const TZidUduReport& report, const QString& KmlPath, QString* error = nullptr);
+// target, then writes the document as UTF-8 with CR LF line ends; a report without a
+// recognised system is written from the records' own latitudes and longitudes, leftOut
+// receiving the number of points left out for want of one. False without a file when the
+// recognised system cannot be selected (error stays empty); false with a message naming the
+// file when it cannot be written.
+bool ExportKML(const TZidUduReport& report, const QString& KmlPath, QString* error = nullptr, int* leftOut = nullptr);
 
 } // namespace trelvio

@@ -241,6 +241,10 @@ void HandleBP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         if (report.Options.CheckBoxBPinu)
             report.MemoBP.clear();
         addBaseBlock(report, state);
+        report.Sketch.bases.push_back({name, base.hasGeocentric, static_cast<double>(base.latitude),
+                                       static_cast<double>(base.longitude), !base.nText.isEmpty() && !base.eText.isEmpty(),
+                                       num(base.nText), num(base.eText)});
+        report.Sketch.currentBase = static_cast<int>(report.Sketch.bases.size()) - 1;
     }
     state.obs.time.clear();
     state.obs.solution.clear();

@@ -122,6 +122,7 @@ void ReadCrdResults(TZidUduReport& report, BodyState& state)
         return;
     if (!report.Options.CheckBoxUseCRD || state.paths.crd.isEmpty() || !QFileInfo(state.paths.crd).isFile())
         return;
+    report.NoteInputFile(state.paths.crd);
     SetCrdRecords(state.crd, ReadCrdFile(state.paths.crd));
 }
 

@@ -516,6 +516,23 @@ void addWinkalkVector(TZidUduReport& report, BodyState& state, const QString& na
     }
 }
 
+// The point for the plan sketch, with its WGS 84 position and its vector from the base.
+void addSketchPoint(TZidUduReport& report, const BodyState& state, const QString& name, const QString& code,
+                    const GridValues& g)
+{
+    const ObservationState& obs = state.obs;
+    SketchPoint p{SketchPoint::Kind::Gnss, name, code, !g.x.isEmpty() && !g.y.isEmpty(), num(g.x), num(g.y),
+                  !obs.latitude.isEmpty() && !obs.longitude.isEmpty(), 0, 0};
+    if (p.hasGeo) {
+        p.lat = static_cast<double>(DmsTextToDeg(obs.latitude));
+        p.lon = static_cast<double>(DmsTextToDeg(obs.longitude));
+    }
+    SketchData& sketch = report.Sketch;
+    sketch.points.push_back(p);
+    if (sketch.currentBase >= 0 && name != state.base.name)
+        sketch.vectors.push_back({sketch.currentBase, static_cast<int>(sketch.points.size()) - 1});
+}
+
 // Anchor of a point row: its name the first time, so "#name" finds the first measurement;
 // a repeated measurement gets "name-2", "name-3" ... (never a name already used).
 QString uniqueAnchor(ObservationState& obs, const QString& name)
@@ -586,6 +603,7 @@ void reportPoint(TZidUduReport& report, BodyState& state, const WalkPosition& po
     const double x = num(g.x), y = num(g.y);
     report.sppointlist.push_back(
         tsppoint{name, code, x, y, noHeight ? kNoValue : num(g.h), errorValue(obs.rms2d), errorValue(obs.rms1d)});
+    addSketchPoint(report, state, name, code, g);
     report.AddQualityRow(name, obs.pdop, obs.rms2d, obs.rms1d, obs.satellites);
     if (state.job.wgs84Datum && state.base.seen)
         addWinkalkVector(report, state, name, x, y);

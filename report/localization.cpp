@@ -312,6 +312,7 @@ void locateLocFile(TZidUduReport& report, const BodyState& state)
     QStringList infLines;
     // The ".inf" file only points the way: when it can't be read the user is asked instead.
     if (isFile(state.paths.inf) && ReadTextLines(state.paths.inf, infLines)) {
+        report.NoteInputFile(state.paths.inf);
         const QString name = InfLocName(infLines);
         QString fileName = name.mid(std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/'))) + 1);
         const QString candidate = QFileInfo(state.paths.sys).absolutePath() + QLatin1Char('/') + fileName;
@@ -331,6 +332,7 @@ void locateLocFile(TZidUduReport& report, const BodyState& state)
 
 void GenerateLocalizationSection(TZidUduReport& report, BodyState& state)
 {
+    report.NoteInputFile(state.paths.sys);
     const std::vector<SysRecord> records = ParseSysLines(readLines(state.paths.sys));
     int nh = 0, nv = 0;
     for (const SysRecord& r : records) {
@@ -345,6 +347,7 @@ void GenerateLocalizationSection(TZidUduReport& report, BodyState& state)
     locateLocFile(report, state);
     if (!isFile(report.locfp))
         return;
+    report.NoteInputFile(report.locfp);
     const std::vector<LocPoint> points = ParseLocLines(readLines(report.locfp));
 
     const ReportOptions& o = report.Options;

@@ -9,6 +9,7 @@
 #include "report/body_state.h"
 #include "report/body_steps.h"
 #include "report/raw_records.h"
+#include "report/seal.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -262,6 +263,9 @@ struct TZidUduReport::Document {
     QString RecognizedCS;
     int rplineoffset = 0;
     QString correctionStreamName;
+    SketchData Sketch;
+    QString SketchFile;
+    QStringList SketchSvgLines, InputFilesRead;
 };
 
 TZidUduReport::Document TZidUduReport::takeDocument()
@@ -285,6 +289,10 @@ TZidUduReport::Document TZidUduReport::takeDocument()
     d.RecognizedCS = RecognizedCS;
     d.rplineoffset = rplineoffset;
     d.correctionStreamName = correctionStreamName_;
+    d.Sketch = std::exchange(Sketch, {});
+    d.SketchFile = std::exchange(SketchFile, {});
+    d.SketchSvgLines = std::exchange(SketchSvgLines, {});
+    d.InputFilesRead = std::exchange(InputFilesRead, {});
     return d;
 }
 
@@ -306,6 +314,10 @@ void TZidUduReport::restoreDocument(Document&& d)
     RecognizedCS = std::move(d.RecognizedCS);
     rplineoffset = d.rplineoffset;
     correctionStreamName_ = std::move(d.correctionStreamName);
+    Sketch = std::move(d.Sketch);
+    SketchFile = std::move(d.SketchFile);
+    SketchSvgLines = std::move(d.SketchSvgLines);
+    InputFilesRead = std::move(d.InputFilesRead);
 }
 
 GenerationStatus TZidUduReport::GenerateReport()
@@ -332,6 +344,8 @@ GenerationStatus TZidUduReport::GenerateReport()
 void TZidUduReport::generateAll()
 {
     ReportSL.clear();
+    // Taken before the template gets its "$REPORT" line below.
+    const QString settingsDigest = Options.CheckBoxSeal ? SealSettingsDigest(*this) : QString();
     const QString today = ShortDateText(std::floor(DateTimeToDays(QDateTime::currentDateTime())));
     const QString fileDate = rawFileDate(Context.RawFilePath);
 
@@ -361,6 +375,8 @@ void TZidUduReport::generateAll()
     finalPasses();
     if (HtmlMode)
         insertHtmlHead();
+    if (Options.CheckBoxSeal)
+        AppendSeal(*this, settingsDigest);
 }
 
 void TZidUduReport::AddQualityRow(const QString& name, const QString& pdop, const QString& rms2d,
@@ -407,12 +423,14 @@ void TZidUduReport::generateBody()
     QualityRows.clear();
     StoredPointsTable.Clear();
     MemoCP.clear();
+    Sketch.clear();
     RecognizedCS.clear();
     mode = ModeNone;
     rplineoffset = 0;
     correctionStreamName_.clear();
 
     WalkRawLines(*this, state);
+    CompleteSketch(Sketch);
 
     if (Options.CheckBoxAvCoord)
         GenerateAvCoordReport();
@@ -443,6 +461,12 @@ void TZidUduReport::finalPasses()
             ReportSL.removeAt(i);
             for (qsizetype k = 0; k < list.size(); ++k)
                 ReportSL.insert(i + k, list[k]);
+        } else if (line == QLatin1String("$SKETCH")) {
+            ReportSL.removeAt(i);
+            const QStringList lines = sketchLines();
+            for (qsizetype k = 0; k < lines.size(); ++k)
+                ReportSL.insert(i + k, lines[k]);
+            continue;
         } else if (line == QLatin1String("$EUPOS_INFO")) {
             ReportSL.removeAt(i);
             if (!correctionStreamName_.isEmpty()) {
@@ -460,6 +484,18 @@ void TZidUduReport::finalPasses()
         if (i < ReportSL.size() && ReportSL[i].contains(QLatin1String("$RT?")))
             ReportSL[i].replace(QLatin1String("$RT?"), network ? QStringLiteral("RTN") : QStringLiteral("RTK"));
     }
+}
+
+QStringList TZidUduReport::sketchLines()
+{
+    const QString title = FileNameNoExt(Context.RawFilePath);
+    if (HtmlMode)
+        return SketchSvg(Sketch, title, false);
+    // A text report names the drawing written beside it.
+    SketchFile = SketchPath.isEmpty() ? PathNoExt(Context.RawFilePath) + QStringLiteral(".svg") : SketchPath;
+    SketchSvgLines = SketchSvg(Sketch, title, true);
+    return {TranslateMsg(QStringLiteral("msgSketchFile"), QStringLiteral("Szkic sytuacyjny")) + QStringLiteral(": ")
+            + QFileInfo(SketchFile).fileName()};
 }
 
 void TZidUduReport::insertHtmlHead()

@@ -5,6 +5,7 @@
 #include "common/options.h"
 #include "input/geo_table.h"
 #include "report/generation_context.h"
+#include "report/sketch.h"
 
 #include <QString>
 #include <QStringList>
@@ -95,6 +96,21 @@ public:
     QString locfp;
     int rplineoffset = 0;
 
+    // What the plan-view sketch draws, collected during the walk of the last body.
+    SketchData Sketch;
+    // Where a text report's sketch file goes (empty: beside the raw file, named after it); a
+    // "$SKETCH" line of a text report leaves the file's lines and path for the caller to write.
+    QString SketchPath;
+    QString SketchFile;
+    QStringList SketchSvgLines;
+    // Companion files the last generation read (".crd", ".sys", ".inf", ".loc"), for the seal.
+    QStringList InputFilesRead;
+    void NoteInputFile(const QString& path)
+    {
+        if (!InputFilesRead.contains(path))
+            InputFilesRead.append(path);
+    }
+
     // The options every generation reads (the options window's controls).
     ReportOptions Options;
     // Antenna-height correction rows (height, from point, to point) read by every generation;
@@ -168,6 +184,7 @@ private:
     void generateAll();
     void generateBody();
     void finalPasses();
+    QStringList sketchLines();
     void insertHtmlHead();
     QString correctionStreamName_;   // from the last body, for "$EUPOS_INFO" and "$RT?"
     friend struct BodyAccess;

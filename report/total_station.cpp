@@ -176,6 +176,7 @@ void HandleOC(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
                      + report.RpTableEnd());
 
     st.sightHeight = static_cast<double>(ParseFloat(st.instrumentHeightText)) + st.h;
+    report.Sketch.stations.push_back({op, st.x, st.y, QString(), false, 0, 0});
     st.fullCircle = 400;
     st.oriented = false;
 }
@@ -261,6 +262,13 @@ void HandleBK(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         vres = dh - shot.rodHeight - (bh - st.sightHeight);
     }
     const bool bpHeight = bpKnown && HasValue(bh);
+    if (!report.Sketch.stations.empty()) {
+        SketchStation& sketched = report.Sketch.stations.back();
+        sketched.backsight = bp;
+        sketched.backsightKnown = bpKnown;
+        sketched.bx = bx;
+        sketched.by = by;
+    }
 
     report.RpAddEmptyLine();
     report.RpAddLine(report.RpBold(TranslateMsg("msgRpBK", "Nawiązanie tachimetryczne")));
@@ -334,6 +342,7 @@ void HandleSS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
                + (noHeight ? report.RpCell(QStringLiteral(" "), report.PrecH() + 6)
                            : numberCell(report, h, report.PrecH(), report.PrecH() + 6));
         report.sppointlist.push_back(tsppoint{fp, code, x, y, h, 0.001, 0.001});
+        report.Sketch.points.push_back({SketchPoint::Kind::SideShot, fp, code, true, x, y, false, 0, 0});
     }
     row += textNumberCell(report, ar, 5, 13) + textNumberCell(report, ze, 5, 13)
            + textNumberCell(report, sd, report.PrecXY(), report.PrecXY() + 10)
@@ -471,6 +480,8 @@ void HandleSP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     const double h = (noHeightFlag(state) || el.isEmpty()) ? kNoValue : static_cast<double>(ParseFloat(el));
     report.sppointlist.push_back(tsppoint{pn, code, static_cast<double>(ParseFloat(n)),
                                           static_cast<double>(ParseFloat(e)), h, 0.001, 0.001});
+    report.Sketch.points.push_back({SketchPoint::Kind::Computed, pn, code, true, report.sppointlist.back().x,
+                                    report.sppointlist.back().y, false, 0, 0});
 }
 
 // ---- DE, OF ------------------------------------------------------------------------------

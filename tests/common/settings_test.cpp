@@ -191,7 +191,8 @@ TEST_F(SettingsTest, SaveConfigRoundTripsAndTemplatesKeepTheirLines)
     for (const auto& [k, v] : file.sectionValues("TCheckBox"))
         order << k;
     EXPECT_EQ(order.first(), "CheckBoxAutoRefresh");
-    EXPECT_EQ(order.last(), "CheckBoxUseLOC");
+    // The program's own options are stored after the ones the window always had.
+    EXPECT_EQ(order[order.indexOf("CheckBoxUseLOC") + 1], "CheckBoxSeal");
 }
 
 // The purge deletes the keys of the files it removed and nothing else: a file that resists
@@ -252,7 +253,7 @@ TEST(OptionRules, ExclusionsAndEnabling)
     EXPECT_FALSE(SetOptionFromText(o, *FindOption("SpinEditPrecXY"), "x"));
     ASSERT_TRUE(SetOptionFromText(o, *FindOption("SpinEditPrecXY"), "0"));
     EXPECT_EQ(o.SpinEditPrecXY, 1);
-    EXPECT_EQ(OptionTable().size(), 42u);
+    EXPECT_EQ(OptionTable().size(), 43u);
     EXPECT_EQ(FindOption("nope"), nullptr);
 }
 

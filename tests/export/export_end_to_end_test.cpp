@@ -132,12 +132,55 @@ TEST_F(ExportFixture, UsageAndOutputErrors)
               3);
     EXPECT_TRUE(err.contains(QStringLiteral("/nonexistent-dir/p.txt"))) << err.toStdString();
 
-    // Without a base no vector is made, so no system is recognised: no KML, a message naming
-    // the raw file.
-    const QString noBase = QStringLiteral(TRELVIO_TEST_DATA "/export/no_base.rw5");
-    EXPECT_EQ(runCli({QStringLiteral("export"), QStringLiteral("kml"), noBase, QStringLiteral("-o"), out("n.kml")}, &err), 3);
-    EXPECT_TRUE(err.contains(noBase)) << err.toStdString();
-    EXPECT_FALSE(QFile::exists(out("n.kml")));
+    EXPECT_EQ(runCli({QStringLiteral("export"), QStringLiteral("kml"), kFixture, QStringLiteral("-o"),
+                      QStringLiteral("/nonexistent-dir/e.kml")},
+                     &err),
+              3);
+    EXPECT_TRUE(err.contains(QStringLiteral("/nonexistent-dir/e.kml"))) << err.toStdString();
+}
+
+// Without a recognised grid system (no base, so no vector; or a grid outside Poland) the
+// GNSS points and bases are placed at their records' own latitudes and longitudes; points
+// without one are left out, and the warning says how many. Reference positions: the records'
+// DDD.MMSSsss angles converted by hand, e.g. LA56.534182082079 = 56 + 53/60 + 41.82082079/3600.
+TEST_F(ExportFixture, KmlWithoutAGridSystemUsesTheRecordsLatitudes)
+{
+    struct Case {
+        const char* raw;
+        QStringList placemarks;   // "lon,lat" in document order
+        int leftOut;
+    };
+    const Case cases[] = {
+        {"no_base.rw5", {QStringLiteral("20.850000,52.250000")}, 0},
+        {"sweden.rw5",
+         {QStringLiteral("14.967457,56.894963"), QStringLiteral("14.967451,56.894950"), QStringLiteral("14.967481,56.894969")},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        const QString raw = QStringLiteral(TRELVIO_TEST_DATA "/export/") + QLatin1String(c.raw);
+        const QString kmlPath = out(c.raw) + QStringLiteral(".kml");
+        QString err;
+        ASSERT_EQ(runCli({QStringLiteral("export"), QStringLiteral("kml"), raw, QStringLiteral("-o"), kmlPath}, &err), 0)
+            << err.toStdString();
+        const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+        if (!xmllint.isEmpty()) {
+            QProcess p;
+            p.start(xmllint, {QStringLiteral("--noout"), kmlPath});
+            ASSERT_TRUE(p.waitForFinished(30000));
+            EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        }
+        const QString kml = QString::fromUtf8(readAll(kmlPath));
+        QStringList placed;
+        const QRegularExpression re(QStringLiteral("<coordinates>([-0-9.,]+)</coordinates>"));
+        for (auto it = re.globalMatch(kml); it.hasNext();)
+            placed << it.next().captured(1);
+        EXPECT_EQ(placed, c.placemarks);
+        if (c.leftOut > 0)
+            EXPECT_TRUE(err.contains(QStringLiteral("; %1 point(s) without").arg(c.leftOut))) << err.toStdString();
+        else
+            EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    }
 }
 
 // R1 and R1b (0.028 apart in space) are averaged: exported once, as R1 at the mean, with
