@@ -252,6 +252,10 @@ void RichReportLoader::load(const QStringList& lines, const QString& anchor)
         if (worker_)
             stale_ = true;
         pendingHtml_.clear();
+        if (!worker_) {
+            html_.clear();   // a build waiting to start is not wanted any more
+            ++builds_;
+        }
         browser_->setHtml(html);
         if (!anchor.isEmpty())
             browser_->scrollToAnchor(anchor);
@@ -268,7 +272,11 @@ void RichReportLoader::load(const QStringList& lines, const QString& anchor)
     }
     html_ = html;
     anchor_ = anchor;
-    start();
+    // The build starts once the first rows are on the screen, so it does not slow them down.
+    QTimer::singleShot(0, this, [this, id = ++builds_] {
+        if (id == builds_ && !worker_ && !html_.isEmpty())
+            start();
+    });
 }
 
 void RichReportLoader::clear()
@@ -276,6 +284,10 @@ void RichReportLoader::clear()
     if (worker_)
         stale_ = true;
     pendingHtml_.clear();
+    if (!worker_) {
+        html_.clear();
+        ++builds_;
+    }
     browser_->clear();
 }
 
@@ -323,6 +335,8 @@ void RichReportLoader::workerDone()
 
 void RichReportLoader::finishNow()
 {
+    if (!worker_ && !html_.isEmpty())
+        start();
     while (worker_)
         workerDone();
 }

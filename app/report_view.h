@@ -27,7 +27,7 @@ constexpr int kViewRowsPerTable = 100;
 // more than about 300 MB).
 constexpr int kViewMaxRichRows = 15000;
 // Rows shown at once while the whole rich document is built.
-constexpr int kViewFirstRows = 300;
+constexpr int kViewFirstRows = 100;
 
 // The HTML source as the view shows it: every table longer than rowsPerTable rows is cut into
 // tables of rowsPerTable rows, each opening with the original's first line (its header row).
@@ -55,7 +55,7 @@ public:
     // anchor: a name to scroll to once the whole document is shown; empty: none.
     void load(const QStringList& lines, const QString& anchor);
     void clear();
-    bool loading() const { return worker_ != nullptr; }
+    bool loading() const { return worker_ != nullptr || !html_.isEmpty(); }
     // Waits for the document being built and shows it (print and find need all of it).
     void finishNow();
 
