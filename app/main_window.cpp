@@ -6,6 +6,7 @@
 #include "app/help_window.h"
 #include "app/options_window.h"
 #include "app/print_preview.h"
+#include "app/report_view.h"
 #include "app/startup.h"
 #include "app/translate.h"
 #include "app/workflow_controller.h"
@@ -41,6 +42,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -132,6 +134,9 @@ TVarIruDeFrm::TVarIruDeFrm(WorkflowController& controller, QWidget* parent)
     connect(&controller_, &WorkflowController::captionChanged, this, &QWidget::setWindowTitle);
     connect(&controller_, &WorkflowController::generationStarted, this, &TVarIruDeFrm::onGenerationStarted);
     connect(&controller_, &WorkflowController::reportReady, this, &TVarIruDeFrm::onReportReady);
+    connect(&controller_, &WorkflowController::generationProgress, progress_, &GenerationProgress::progress);
+    connect(&controller_, &WorkflowController::generationFinished, this, &TVarIruDeFrm::onGenerationFinished);
+    connect(progress_, &GenerationProgress::cancelRequested, &controller_, &WorkflowController::cancelGeneration);
     connect(&controller_, &WorkflowController::failed, this, &TVarIruDeFrm::onFailed);
     connect(&controller_, &WorkflowController::reportSaved, this, [this] { showButton_->setEnabled(true); });
     connect(&controller_, &WorkflowController::reportReady, this,
@@ -191,12 +196,19 @@ void TVarIruDeFrm::buildViews()
     browser_->setObjectName(QStringLiteral("WebBrowser1"));
     browser_->setOpenExternalLinks(true);
     browser_->hide();
+    richLoader_ = new RichReportLoader(browser_);
+    htmlText_ = new HtmlTextView(central);
+    htmlText_->hide();
     layout->addWidget(memo_);
     layout->addWidget(browser_);
+    layout->addWidget(htmlText_);
     setCentralWidget(central);
+    progress_ = new GenerationProgress(this);
+    statusBar()->addPermanentWidget(progress_);
     // The views would take a dropped file as text; the window opens it instead.
     memo_->viewport()->installEventFilter(this);
     browser_->viewport()->installEventFilter(this);
+    htmlText_->text()->viewport()->installEventFilter(this);
 }
 
 QAction* TVarIruDeFrm::addItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut)
@@ -333,7 +345,7 @@ void TVarIruDeFrm::ShowWorkflow(const QStringList& arguments)
     TranslateWindows();
     applyCgeoPluginMode();   // a language file's button captions are those of normal mode
     options_->LoadConfig();
-    controller_.report().HtmlMode = controller_.options().RadioButtonHtmlMode;
+    htmlText_->retranslate();
     UpdateReportCommands();
     restoreGeometry();
     if (!Workflow().CgeoPluginMode && arguments.size() == 1 && QFileInfo(arguments.first()).isFile())
@@ -366,6 +378,7 @@ void TVarIruDeFrm::closeEvent(QCloseEvent* event)
         IniCloseShared();
     }
     find_->close();
+    controller_.cancelGeneration();
     event->accept();
 }
 
@@ -373,20 +386,18 @@ void TVarIruDeFrm::closeEvent(QCloseEvent* event)
 
 void TVarIruDeFrm::onGenerationStarted()
 {
-    memo_->clear();
-    memo_->hide();
-    if (controller_.options().RadioButtonHtmlMode)
-        browser_->hide();
+    // The last finished report stays in view until the new one is there.
+    progress_->started();
 }
+
+void TVarIruDeFrm::onGenerationFinished() { progress_->finished(); }
 
 void TVarIruDeFrm::onReportReady()
 {
     memo_->setPlainText(controller_.reportLines().join(QLatin1Char('\n')));
     memo_->moveCursor(QTextCursor::Start);
-    if (controller_.htmlMode()) {
-        HtmlRepUpdate(QString());
-        browser_->show();
-    }
+    if (controller_.htmlMode())
+        showHtmlReport(controller_.reportLines(), QString());
     saveButton_->setEnabled(true);
     showButton_->setEnabled(Workflow().CgeoPluginMode);
     UpdateReportCommands();
@@ -426,7 +437,7 @@ void TVarIruDeFrm::UpdateReportCommands()
     show->setText(html ? TranslateMsg("msgShowHtmlRep", "Wyświetl raport HTML")
                        : TranslateMsg("msgShowTxtRep", "Wyświetl raport TXT"));
     memo_->setVisible(!html);
-    browser_->setVisible(html);
+    showHtmlView(html);
     if (!Workflow().CgeoPluginMode) {
         saveButton_->setText(save->text());
         showButton_->setText(show->text());
@@ -436,35 +447,50 @@ void TVarIruDeFrm::UpdateReportCommands()
     }
 }
 
-bool TVarIruDeFrm::htmlViewActive() const { return !browser_->isHidden(); }
+void TVarIruDeFrm::showHtmlView(bool show)
+{
+    browser_->setVisible(show && !htmlAsText_);
+    htmlText_->setVisible(show && htmlAsText_);
+}
+
+bool TVarIruDeFrm::htmlViewActive() const { return !browser_->isHidden() || !htmlText_->isHidden(); }
 
 QStringList TVarIruDeFrm::textViewLines() const { return memo_->toPlainText().split(QLatin1Char('\n')); }
 
 void TVarIruDeFrm::HtmlRepUpdate(const QString& urlparam)
 {
-    if (!controller_.htmlMode())
-        return;
-    const QString path = controller_.writeHtmlView(textViewLines());
+    if (controller_.htmlMode())
+        showHtmlReport(textViewLines(), urlparam);
+}
+
+void TVarIruDeFrm::showHtmlReport(const QStringList& lines, const QString& urlparam)
+{
+    const QString path = controller_.writeHtmlView(lines);
     if (path.isEmpty())
         return;
-    QUrl url = QUrl::fromLocalFile(path);
-    if (urlparam.startsWith(QLatin1Char('#')))
-        url.setFragment(urlparam.mid(1));
-    // The same file every time: a plain navigation would keep the old page.
-    browser_->clearHistory();
-    browser_->setSource(QUrl());
-    browser_->setSource(url);
-    if (urlparam == QLatin1String("#qualityreport")) {
-        pendingBrowserUrl_ = url.toString();
-        timer_.start();
+    htmlAsText_ = HtmlTableRows(lines) > kViewMaxRichRows;
+    if (htmlAsText_) {
+        richLoader_->clear();
+        htmlText_->setReport(lines, path);
+        showHtmlView(true);
+        return;
     }
+    htmlText_->text()->clear();
+    // The document is built from the text rather than loaded from the file, so the view gets its
+    // short tables; relative links still resolve beside the file.
+    browser_->clearHistory();
+    browser_->setSearchPaths({QFileInfo(path).absolutePath()});
+    richLoader_->load(lines, urlparam.startsWith(QLatin1Char('#')) ? urlparam.mid(1) : QString());
+    showHtmlView(true);
+    if (urlparam == QLatin1String("#qualityreport"))
+        timer_.start();   // once more after the view has settled
 }
 
 void TVarIruDeFrm::timerFired()
 {
     timer_.stop();
-    browser_->reload();
-    browser_->setSource(QUrl(pendingBrowserUrl_));
+    if (!richLoader_->loading())
+        browser_->scrollToAnchor(QStringLiteral("qualityreport"));
 }
 
 // ---- file commands ------------------------------------------------------------------------
@@ -556,13 +582,15 @@ void TVarIruDeFrm::toggleCatalogueFile()
 
 void TVarIruDeFrm::printReport()
 {
+    richLoader_->finishNow();
     if (htmlViewActive()) {
         QPrintPreviewDialog dialog(this);
         dialog.setObjectName(QStringLiteral("HtmlPrintPreview"));
         dialog.setWindowTitle(u("Podgląd wydruku"));
         dialog.printer()->setDocName(PrintJobTitle(controller_.rawFilePath()));
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-                [this](QPrinter* printer) { browser_->document()->print(printer); });
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
+            (htmlAsText_ ? htmlText_->text()->document() : browser_->document())->print(printer);
+        });
         runDialog(dialog);
         return;
     }
@@ -767,14 +795,19 @@ void TVarIruDeFrm::updateRecentFilesMenu()
 
 void TVarIruDeFrm::editCommand(const QString& name)
 {
+    richLoader_->finishNow();
     const bool html = htmlViewActive();
     if (name == QLatin1String("Kopiuj1")) {
         if (!html)
             memo_->copy();
+        else if (htmlAsText_)
+            htmlText_->text()->copy();
         else if (browser_->textCursor().hasSelection())
             browser_->copy();
     } else if (name == QLatin1String("Zaznaczwszystko1")) {
-        if (html) {
+        if (html && htmlAsText_) {
+            htmlText_->text()->selectAll();
+        } else if (html) {
             browser_->selectAll();
         } else {
             memo_->setFocus();
@@ -804,6 +837,15 @@ void TVarIruDeFrm::FindNextInReport(const QString& what, bool matchCase)
     if (htmlViewActive()) {
         // The HTML view searches its own document, wrapping to the top once.
         const QTextDocument::FindFlags flags = matchCase ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
+        if (htmlAsText_) {
+            QPlainTextEdit* text = htmlText_->text();
+            if (!text->find(what, flags)) {
+                text->moveCursor(QTextCursor::Start);
+                text->find(what, flags);
+            }
+            return;
+        }
+        richLoader_->finishNow();
         if (!browser_->find(what, flags)) {
             browser_->moveCursor(QTextCursor::Start);
             browser_->find(what, flags);

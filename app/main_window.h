@@ -20,6 +20,9 @@ namespace trelvio {
 class CloudClient;
 class FindDialog;
 class TPrintPreviewFrm;
+class GenerationProgress;
+class HtmlTextView;
+class RichReportLoader;
 class TTrelvioSetupFrm;
 class UpdateChecker;
 class WorkflowController;
@@ -96,6 +99,10 @@ private:
     QAction* addItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut = {});
     void onGenerationStarted();
     void onReportReady();
+    void onGenerationFinished();
+    // The HTML view in use: the rich one, or the plain text of a report too large for it.
+    void showHtmlView(bool show);
+    void showHtmlReport(const QStringList& lines, const QString& urlparam);
     void onFailed(const QString& message);
     void showSavedReport();
     void toggleCatalogueFile();
@@ -125,6 +132,10 @@ private:
     FindDialog* find_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
     QTextBrowser* browser_ = nullptr;
+    HtmlTextView* htmlText_ = nullptr;
+    RichReportLoader* richLoader_ = nullptr;
+    bool htmlAsText_ = false;   // the last HTML report was too large for the rich view
+    GenerationProgress* progress_ = nullptr;
     QToolButton* openButton_ = nullptr;
     QToolButton* saveButton_ = nullptr;
     QToolButton* showButton_ = nullptr;
@@ -134,7 +145,6 @@ private:
     TPrintPreviewFrm* preview_ = nullptr;
     std::function<void(QDialog&)> dialogRunner_;
     QTimer timer_;
-    QString pendingBrowserUrl_;
     QSet<QString> placeholders_;
     int saveDialogFilterIndex_ = 1;   // 1-based file type last chosen in the save dialog
     std::function<void(const QString&)> messageSink_;

@@ -9,14 +9,31 @@
 #include "export/winkalk_export.h"
 #include "input/raw_input.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
 #include <QRandomGenerator>
 
 #include <exception>
 
 namespace trelvio {
 
-WorkflowController::WorkflowController(QObject* parent) : QObject(parent) {}
+WorkflowController::WorkflowController(QObject* parent) : QObject(parent)
+{
+    options_ = report_.Options;
+    progressTimer_.setInterval(100);
+    connect(&progressTimer_, &QTimer::timeout, this,
+            [this] { Q_EMIT generationProgress(linesWalked(), linesTotal()); });
+}
+
+WorkflowController::~WorkflowController()
+{
+    if (worker_) {
+        control_.cancel = true;
+        worker_->wait();
+        delete worker_;
+    }
+}
 
 QString WorkflowController::applicationTitle()
 {
@@ -29,8 +46,6 @@ QString WorkflowController::reportFilePath() const { return Workflow().ReportFil
 bool WorkflowController::openRawFile(const QString& path)
 {
     WorkflowState& w = Workflow();
-    if (path != w.RawFilePath)
-        report_.locfp.clear();   // the new file's localization file is looked up afresh
     w.RawFilePath = path;
     w.ReportFilePath.clear();
     Q_EMIT captionChanged(QFileInfo(path).fileName() + QStringLiteral(" - ") + applicationTitle());
@@ -45,35 +60,106 @@ bool WorkflowController::openRawFile(const QString& path)
     if (!input.warning.isEmpty())
         WriteLog(input.warning);
     w.CsvInput = input.csvInput;
-    report_.RawFileSL = input.lines;
+    csvInput_ = input.csvInput;
+    rawLines_ = std::move(input.lines);
     return generateAndShow();
 }
 
 bool WorkflowController::generateAndShow()
 {
-    Q_EMIT generationStarted();
     Workflow().ReportFilePath.clear();
-    QString error;
-    if (!runGeneration(&error)) {
-        Q_EMIT failed(error);
-        return false;
-    }
-    reportLines_ = report_.ReportSL;
-    hasReport_ = true;
-    findPosition_ = 0;
-    Q_EMIT reportReady();
+    request({Workflow().RawFilePath, rawLines_, csvInput_});
     return true;
 }
 
-bool WorkflowController::runGeneration(QString* error)
+void WorkflowController::request(Request r)
 {
-    const WorkflowState& w = Workflow();
-    PrepareGeneration(report_, w.RawFilePath, report_.RawFileSL, w.CsvInput);
-    const GenerationStatus status = report_.GenerateReport();
-    if (!status)
-        *error = TranslateMsg("msgGenerationFailed", "Nie udało się utworzyć raportu z pliku %1: %2")
-                     .arg(w.RawFilePath, status.message);
-    return status.ok;
+    if (!worker_) {
+        start(std::move(r));
+        return;
+    }
+    // The running generation is of no use any more: the newest request runs once it has stopped.
+    control_.cancel = true;
+    pending_ = true;
+    pendingRequest_ = std::move(r);
+}
+
+void WorkflowController::start(Request r)
+{
+    Q_EMIT generationStarted();
+    report_.Options = options_;
+    report_.PointsFilePath = catalogue_;
+    report_.Context.Prompts = prompts_;
+    report_.Context.Control = &control_;
+    PrepareGeneration(report_, r.rawPath, r.rawLines, r.csvInput);
+    control_.cancel = false;
+    control_.linesWalked = 0;
+    control_.linesTotal = 0;
+    generatingPath_ = r.rawPath;
+    worker_ = QThread::create([this] { status_ = report_.GenerateReport(); });
+    worker_->setObjectName(QStringLiteral("ReportGeneration"));
+    connect(worker_, &QThread::finished, this, &WorkflowController::workerDone);
+    worker_->start();
+    progressTimer_.start();
+}
+
+void WorkflowController::workerDone()
+{
+    progressTimer_.stop();
+    worker_->wait();
+    delete worker_;
+    worker_ = nullptr;
+    if (pending_) {
+        pending_ = false;
+        start(std::move(pendingRequest_));
+        return;
+    }
+    if (status_.cancelled) {
+        lastOutcome_ = Outcome::Cancelled;
+        Q_EMIT generationCancelled();
+    } else if (!status_) {
+        lastOutcome_ = Outcome::Failed;
+        Q_EMIT failed(TranslateMsg("msgGenerationFailed", "Nie udało się utworzyć raportu z pliku %1: %2")
+                          .arg(generatingPath_, status_.message));
+    } else {
+        lastOutcome_ = Outcome::Ready;
+        reportLines_ = report_.ReportSL;
+        shownHtml_ = report_.HtmlMode;
+        hasReport_ = true;
+        findPosition_ = 0;
+        Q_EMIT reportReady();
+    }
+    Q_EMIT generationFinished();
+}
+
+void WorkflowController::cancelGeneration()
+{
+    pending_ = false;
+    pendingRequest_ = {};
+    if (worker_)
+        control_.cancel = true;
+}
+
+int WorkflowController::linesWalked() const { return control_.linesWalked.load(std::memory_order_relaxed); }
+int WorkflowController::linesTotal() const { return control_.linesTotal.load(std::memory_order_relaxed); }
+
+bool WorkflowController::waitForGeneration()
+{
+    if (worker_) {
+        QEventLoop loop;
+        connect(this, &WorkflowController::generationFinished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return lastOutcome_ == Outcome::Ready;
+}
+
+bool WorkflowController::refusedWhileBusy(QString* error) const
+{
+    if (!busy())
+        return false;
+    if (error)
+        *error = TranslateMsg("msgBusyGenerating", "Trwa tworzenie raportu; spróbuj ponownie po jego zakończeniu.");
+    return true;
 }
 
 bool WorkflowController::reloadRawFile()
@@ -142,26 +228,32 @@ WorkflowController::FindResult WorkflowController::findNext(const QString& fullT
     return r;
 }
 
-void WorkflowController::setCatalogueFile(const QString& path) { report_.PointsFilePath = path; }
-
 bool WorkflowController::exportMeasuredPoints(const QString& path, int layout, QString* error)
 {
+    if (refusedWhileBusy(error))
+        return false;
     return ExportMeasuredPoints(path, report_.sppointlist, layout, report_.Options.SpinEditPrecXY,
                                 report_.Options.SpinEditPrecH, error);
 }
 
 bool WorkflowController::exportBaseStations(const QString& path, QString* error)
 {
+    if (refusedWhileBusy(error))
+        return false;
     return ExportBaseStations(report_, path, error);
 }
 
 bool WorkflowController::exportWinkalkVectors(const QString& path, QString* error)
 {
+    if (refusedWhileBusy(error))
+        return false;
     return ExportWinkalkVectors(report_, path, error);
 }
 
 QString WorkflowController::exportKmlToTemp(QString* error)
 {
+    if (refusedWhileBusy(error))
+        return {};
     const QString folder = GetTempFolder();
     if (folder.isEmpty())
         return {};
@@ -180,7 +272,7 @@ QString WorkflowController::exportKmlToTemp(QString* error)
 
 bool WorkflowController::hasRecognizedSystem() const
 {
-    return !report_.RecognizedCS.isEmpty() && report_.RecognizedCS != QLatin1String("*");
+    return !busy() && !report_.RecognizedCS.isEmpty() && report_.RecognizedCS != QLatin1String("*");
 }
 
 } // namespace trelvio

@@ -3,14 +3,19 @@
 // finding, and the commands that work on the last generation. No widgets: the windows drive it
 // and listen to its signals, and tests run it without a screen.
 //
-// Every call into the engine for a generation happens in runGeneration(), so that moving the
-// generation onto a worker thread, or onto a status-returning engine call, changes one place.
+// Generations run on a worker thread, on the report's own context. While one runs the report
+// object belongs to that thread: the window keeps showing the last finished document
+// (reportLines()), the options and the catalogue file the user sets are kept here and handed
+// to the next generation, and a new request cancels the running generation and runs after it.
 
 #include "report/report.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+
+class QThread;
 
 namespace trelvio {
 
@@ -18,27 +23,44 @@ class WorkflowController : public QObject {
     Q_OBJECT
 public:
     explicit WorkflowController(QObject* parent = nullptr);
+    ~WorkflowController() override;
 
+    // The report object; only while no generation runs (!busy()).
     TZidUduReport& report() { return report_; }
     const TZidUduReport& report() const { return report_; }
-    ReportOptions& options() { return report_.Options; }
+    // The options the next generation uses.
+    ReportOptions& options() { return options_; }
 
     QString rawFilePath() const;
     QString reportFilePath() const;
     bool hasReport() const { return hasReport_; }
     // The report as the last successful generation left it (HTML source in HTML style).
     const QStringList& reportLines() const { return reportLines_; }
-    bool htmlMode() const { return report_.HtmlMode; }
+    // The style of the document shown (before any, the style the options choose).
+    bool htmlMode() const { return hasReport_ ? shownHtml_ : options_.RadioButtonHtmlMode; }
+
+    // A generation runs on the worker thread.
+    bool busy() const { return worker_ != nullptr; }
+    // Asks the running generation, and drops the queued one, to stop; the shown report stays.
+    void cancelGeneration();
+    // Raw lines the running generation has walked, of how many (0 of 0 before its walk).
+    int linesWalked() const;
+    int linesTotal() const;
+    // Runs the event loop until no generation runs or is queued; true when the last one ended
+    // with a new report. For callers that need the outcome before going on.
+    bool waitForGeneration();
+    // Who answers the generation's questions; nullptr: the process's prompts.
+    void setPrompts(UserPrompts* prompts) { prompts_ = prompts; }
 
     // Application title: program name and version; the window caption with a file is
     // "<file name> - <title>".
     static QString applicationTitle();
 
-    // Opens a raw, Landstar CSV or X-PAD file and shows its report. False when the file cannot
-    // be read (failed() names it); the path is then current all the same, the raw lines and
-    // the report stay those of the previous file.
+    // Opens a raw, Landstar CSV or X-PAD file and starts its report (reportReady() tells when
+    // it is there). False when the file cannot be read (failed() names it); the path is then
+    // current all the same, the raw lines and the report stay those of the previous file.
     bool openRawFile(const QString& path);
-    // Regenerates from the raw lines held, with the current options.
+    // Starts a generation from the raw lines held, with the current options.
     bool generateAndShow();
     // Regenerates when the current raw file still exists; false otherwise.
     bool reloadRawFile();
@@ -64,8 +86,8 @@ public:
     FindResult findNext(const QString& fullText, const QString& what, bool matchCase);
 
     // Catalogue file of the control-points report. Empty detaches.
-    void setCatalogueFile(const QString& path);
-    QString catalogueFile() const { return report_.PointsFilePath; }
+    void setCatalogueFile(const QString& path) { catalogue_ = path; }
+    QString catalogueFile() const { return catalogue_; }
 
     // Exports of the last generation; false with a message naming the file on failure.
     bool exportMeasuredPoints(const QString& path, int layout, QString* error);
@@ -75,27 +97,61 @@ public:
     // system cannot be used (nothing written), or when writing failed (error set).
     QString exportKmlToTemp(QString* error);
 
-    // What the Tools menu enables, from the side collections of the last generation.
-    bool hasMeasuredPoints() const { return !report_.sppointlist.empty(); }
-    bool hasWinkalkVectors() const { return !report_.MemoWinkalk.isEmpty(); }
-    bool hasBaseStations() const { return !report_.MemoWinkalkBP.isEmpty(); }
-    bool hasQualityList() const { return !report_.MemoQuality.isEmpty(); }
+    // What the Tools menu enables, from the side collections of the last generation; nothing
+    // while a generation runs.
+    bool hasMeasuredPoints() const { return !busy() && !report_.sppointlist.empty(); }
+    bool hasWinkalkVectors() const { return !busy() && !report_.MemoWinkalk.isEmpty(); }
+    bool hasBaseStations() const { return !busy() && !report_.MemoWinkalkBP.isEmpty(); }
+    bool hasQualityList() const { return !busy() && !report_.MemoQuality.isEmpty(); }
     bool hasRecognizedSystem() const;
 
 Q_SIGNALS:
     void captionChanged(const QString& caption);
     void generationStarted();
+    // About every tenth of a second while a generation runs.
+    void generationProgress(int linesWalked, int linesTotal);
     // A generation succeeded: reportLines() holds the new report.
     void reportReady();
+    // The user stopped the generation; the report shown stays.
+    void generationCancelled();
+    // No generation runs or waits any more (after reportReady, failed or generationCancelled).
+    void generationFinished();
     void reportSaved(const QString& path);
     // Something the user must be told, naming the file concerned.
     void failed(const QString& message);
 
 private:
-    bool runGeneration(QString* error);
+    // What one generation is made from, taken when it is asked for.
+    struct Request {
+        QString rawPath;
+        QStringList rawLines;
+        bool csvInput = false;
+    };
+    enum class Outcome { None, Ready, Failed, Cancelled };
+
+    void request(Request r);
+    void start(Request r);
+    void workerDone();
+    bool refusedWhileBusy(QString* error) const;
 
     TZidUduReport report_;
+    ReportOptions options_;
+    QString catalogue_;
+    QStringList rawLines_;   // lines of the open file, as read
+    bool csvInput_ = false;
+    UserPrompts* prompts_ = nullptr;
+
+    GenerationControl control_;
+    QThread* worker_ = nullptr;
+    GenerationStatus status_;          // written by the worker, read once it has finished
+    QString generatingPath_;
+    bool pending_ = false;
+    Request pendingRequest_;
+    QTimer progressTimer_;
+    Outcome lastOutcome_ = Outcome::None;
+
     QStringList reportLines_;
+    bool shownHtml_ = false;
     bool hasReport_ = false;
     int findPosition_ = 0;   // 1-based position of the last match, 0 = start at the top
 };

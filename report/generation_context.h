@@ -10,7 +10,18 @@
 
 #include <QString>
 
+#include <atomic>
+
 namespace trelvio {
+
+// Lets another thread follow and stop a generation. The raw-line walk publishes its place and
+// looks at `cancel` once every kCheckEvery lines, so the cost stays out of the per-line work.
+struct GenerationControl {
+    static constexpr int kCheckEvery = 512;
+    std::atomic<bool> cancel{false};
+    std::atomic<int> linesWalked{0};   // raw lines the current walk has passed
+    std::atomic<int> linesTotal{0};    // raw lines the current walk has in all
+};
 
 struct GenerationContext {
     QString RawFilePath;       // absolute path of the raw file; companions are found beside it
@@ -21,12 +32,14 @@ struct GenerationContext {
     QualityFilter Filter;      // points outside it are left out of this generation
     UserPrompts* Prompts = nullptr;   // not owned; nullptr: the process's prompts
     GeodesyState Geodesy;      // source/target slots the generation selects and converts with
+    GenerationControl* Control = nullptr;   // not owned; nullptr: runs to its end unobserved
 };
 
 // How a generation ended. On failure the report keeps the document of its previous generation.
 struct GenerationStatus {
     bool ok = true;
     QString message;   // names the file that could not be used
+    bool cancelled = false;   // stopped through GenerationControl::cancel; not a fault
     explicit operator bool() const { return ok; }
 };
 

@@ -20,6 +20,16 @@ const QString kBaseIdLabel = QStringLiteral("Base ID read at rover: ");
 
 bool startsWith(const QString& s, const char* prefix) { return s.startsWith(QLatin1String(prefix)); }
 
+// Tells a watching thread how far the walk is, and leaves the walk when it was asked to stop.
+void checkControl(GenerationControl* control, int index)
+{
+    if (!control)
+        return;
+    control->linesWalked.store(index, std::memory_order_relaxed);
+    if (control->cancel.load(std::memory_order_relaxed))
+        throw GenerationCancelled{};
+}
+
 } // namespace
 
 QString RecordTag(const QString& line)
@@ -319,6 +329,9 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
 
     const QStringList& raw = report.RawFileSL;
     const int n = static_cast<int>(raw.size());
+    GenerationControl* control = report.Context.Control;
+    if (control)
+        control->linesTotal.store(n, std::memory_order_relaxed);
     buildBaseIdIndex(raw, walk);
 
     WalkPosition pos;
@@ -326,6 +339,8 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
     QString lastTag;
     bool readAgain = false;
     for (int i = 0; i < n;) {
+        if (i % GenerationControl::kCheckEvery == 0 && !readAgain)
+            checkControl(control, i);
         const bool secondRead = readAgain;
         readAgain = false;
         QString line = raw[i];

@@ -36,6 +36,9 @@ struct WalkState {
     std::vector<int> nextBaseIdLine;
 };
 
+// Thrown out of the walk when the generation's control asks it to stop.
+struct GenerationCancelled {};
+
 // Tag of a record line: the text before a comma among the first three characters, else
 // the first two characters.
 QString RecordTag(const QString& line);

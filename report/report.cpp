@@ -330,6 +330,9 @@ GenerationStatus TZidUduReport::GenerateReport()
     try {
         generateAll();
         return {};
+    } catch (const GenerationCancelled&) {
+        restoreDocument(std::move(previous));
+        return {false, QString(), true};
     } catch (const std::exception& e) {
         failure = QString::fromLocal8Bit(e.what());
     } catch (...) {

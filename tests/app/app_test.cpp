@@ -1,9 +1,11 @@
 // The desktop program's windows driven without a screen: the report workflow, the options window,
 // the menus and their enabling rules, translation, find, drag and drop, saving.
 
+#include "app/gui_prompts.h"
 #include "app/main_window.h"
 #include "app/options_window.h"
 #include "app/print_preview.h"
+#include "app/report_view.h"
 #include "app/translate.h"
 #include "app/workflow_controller.h"
 #include "common/files.h"
@@ -35,6 +37,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QThread>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -95,6 +98,55 @@ QString readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// A survey of n GNSS points from one base, in the order controllers write them.
+void writeLongSurvey(const QString& path, int n)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("JB,NMLONG,DT06-15-2024,TM10:00:00\n"
+            "BP,PNB1,LA52.1400000,LN20.5000000,EL100.000,N 5790000.000,E 7456000.000\n");
+    for (int i = 0; i < n; ++i)
+        f.write(QStringLiteral("EP,TM10:01:00,LA52.1500000,LN20.5100000,HT150.000,RH0.010,RV0.020,GM4\n"
+                               "GQ,PD1.5,SV12,NE3\n"
+                               "GS,PNL%1,N %2.000,E 7456700.000,EL105.100,--\n")
+                    .arg(i)
+                    .arg(5790000 + i)
+                    .toLatin1());
+}
+
+// Records on which thread each question arrives and answers the localization question with a
+// file; `during` runs inside the answer, while the generation that asked waits.
+class RecordingPrompts : public UserPrompts {
+public:
+    explicit RecordingPrompts(UserPrompts* next = nullptr) : next_(next) {}
+    QList<QThread*> threads;
+    QString answer;
+    std::function<void()> during;
+    void showMessage(const QString& text) override
+    {
+        threads << QThread::currentThread();
+        if (next_)
+            next_->showMessage(text);
+    }
+    bool askYesNo(const QString& text) override
+    {
+        threads << QThread::currentThread();
+        return next_ && next_->askYesNo(text);
+    }
+    QString askOpenFile(const QString& title, const QString& filter, const QString& folder) override
+    {
+        threads << QThread::currentThread();
+        if (next_)
+            return next_->askOpenFile(title, filter, folder);
+        if (during)
+            during();
+        return answer;
+    }
+
+private:
+    UserPrompts* next_;
+};
+
 } // namespace
 
 class AppTest : public QObject {
@@ -114,7 +166,14 @@ private:
     T* option(const char* name) { return options()->findChild<T*>(QLatin1String(name)); }
 
     // The options window as the user sees it: opened, a control changed, OK.
-    void pressOk() { QTest::mouseClick(option<QPushButton>("ButtonOK"), Qt::LeftButton); }
+    void pressOk()
+    {
+        QTest::mouseClick(option<QPushButton>("ButtonOK"), Qt::LeftButton);
+        controller_->waitForGeneration();
+    }
+
+    // Opens a file and waits for its report (generations run on a worker thread).
+    bool openAndWait(const QString& path) { return controller_->openRawFile(path) && controller_->waitForGeneration(); }
 
 private Q_SLOTS:
     void init()
@@ -144,7 +203,7 @@ private Q_SLOTS:
 
     void openShowsTextReport()
     {
-        QVERIFY(controller_->openRawFile(raw_));
+        QVERIFY(openAndWait(raw_));
         QCOMPARE(window_->windowTitle(), QStringLiteral("job.rw5 - ") + WorkflowController::applicationTitle());
         QVERIFY(!memo()->isHidden());
         QVERIFY(browser()->isHidden());
@@ -172,7 +231,7 @@ private Q_SLOTS:
 
     void openShowsHtmlReport()
     {
-        QVERIFY(controller_->openRawFile(raw_));
+        QVERIFY(openAndWait(raw_));
         QTest::mouseClick(option<QRadioButton>("RadioButtonHtmlMode"), Qt::LeftButton);
         QVERIFY(controller_->options().RadioButtonHtmlMode);
         QVERIFY(!controller_->options().RadioButtonTxtMode);
@@ -191,9 +250,175 @@ private Q_SLOTS:
                  u("Otwiera raport w domyślnej przeglądarce internetowej..."));
     }
 
+    // The localization fixture copied without its ".inf", so the generation has to ask for the
+    // ".loc" file; returns the raw file.
+    QString localizationJob()
+    {
+        const QString folder = dir_->filePath(QStringLiteral("loc"));
+        QDir().mkpath(folder);
+        for (const char* name : {"job.rw5", "job.sys", "site.loc"})
+            QFile::copy(QStringLiteral(TRELVIO_TEST_DATA "/report/loc/") + QLatin1String(name),
+                        folder + QLatin1Char('/') + QLatin1String(name));
+        controller_->options().CheckBoxUseLOC = true;
+        return folder + QStringLiteral("/job.rw5");
+    }
+
+    void generationOnWorkerThread()
+    {
+        // The question asked on the worker is answered on the GUI thread, which meanwhile keeps
+        // serving its events: the generation is still running while the answer is given.
+        RecordingPrompts answers;
+        GuiPrompts gui(window_.get(), &answers);
+        RecordingPrompts asked(&gui);
+        controller_->setPrompts(&asked);
+        const QString job = localizationJob();
+        answers.answer = QFileInfo(job).absolutePath() + QStringLiteral("/site.loc");
+        bool busyWhileAnswering = false;
+        answers.during = [&] { busyWhileAnswering = controller_->busy(); };
+        QVERIFY(controller_->openRawFile(job));
+        QVERIFY(controller_->busy());
+        QVERIFY(controller_->waitForGeneration());
+        QCOMPARE(asked.threads.size(), 1);
+        QVERIFY(asked.threads.first() != QThread::currentThread());
+        QCOMPARE(answers.threads.size(), 1);
+        QCOMPARE(answers.threads.first(), QThread::currentThread());
+        QVERIFY(busyWhileAnswering);
+        QVERIFY(memo()->toPlainText().contains(QStringLiteral("Lokalizacja - zestawienie")));
+
+        // A long generation: the window's timer keeps ticking and the progress counts the lines.
+        const QString big = dir_->filePath(QStringLiteral("long.rw5"));
+        writeLongSurvey(big, 4000);
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(1);
+        QSignalSpy progress(controller_.get(), &WorkflowController::generationProgress);
+        QVERIFY(controller_->openRawFile(big));
+        QVERIFY(controller_->busy());
+        QVERIFY(controller_->waitForGeneration());
+        QVERIFY(ticks > 0);
+        QVERIFY(!controller_->busy());
+        QVERIFY(memo()->toPlainText().contains(QStringLiteral("L3999")));
+        for (const QList<QVariant>& p : progress)
+            QVERIFY(p.at(0).toInt() <= p.at(1).toInt());
+    }
+
+    void cancelKeepsPreviousReport()
+    {
+        QVERIFY(openAndWait(raw_));
+        const QString before = memo()->toPlainText();
+        const QStringList lines = controller_->reportLines();
+
+        // Cancelled while the new generation waits for its question: the walk stops at once.
+        RecordingPrompts answers;
+        GuiPrompts gui(window_.get(), &answers);
+        controller_->setPrompts(&gui);
+        answers.during = [&] { controller_->cancelGeneration(); };
+        QSignalSpy cancelled(controller_.get(), &WorkflowController::generationCancelled);
+        QSignalSpy ready(controller_.get(), &WorkflowController::reportReady);
+        QVERIFY(controller_->openRawFile(localizationJob()));
+        QVERIFY(!controller_->waitForGeneration());
+        QCOMPARE(cancelled.size(), 1);
+        QCOMPARE(ready.size(), 0);
+        QCOMPARE(answers.threads.size(), 1);
+        QCOMPARE(controller_->reportLines(), lines);
+        QCOMPARE(memo()->toPlainText(), before);
+        QVERIFY(messages_.isEmpty());   // cancelling is not a fault
+        // The report object is the previous one again: its exports still work.
+        window_->updateToolsMenu();
+        QVERIFY(window_->action(QStringLiteral("Eksportujwsprzdnepomierzonychpunktw1"))->isEnabled());
+        QVERIFY(window_->findChild<QWidget*>(QStringLiteral("GenerationProgress"))->isHidden());
+    }
+
+    void secondFileWhileFirstGenerates()
+    {
+        // The second file is opened while the first one's generation waits for its question.
+        RecordingPrompts answers;
+        GuiPrompts gui(window_.get(), &answers);
+        controller_->setPrompts(&gui);
+        answers.during = [&] { QVERIFY(controller_->openRawFile(raw_)); };
+        QSignalSpy ready(controller_.get(), &WorkflowController::reportReady);
+        QSignalSpy started(controller_.get(), &WorkflowController::generationStarted);
+        QVERIFY(controller_->openRawFile(localizationJob()));
+        QVERIFY(controller_->waitForGeneration());
+        QCOMPARE(started.size(), 2);
+        QCOMPARE(ready.size(), 1);
+        QCOMPARE(controller_->rawFilePath(), raw_);
+        QVERIFY(memo()->toPlainText().contains(QStringLiteral("5790100.123")));
+        QVERIFY(!memo()->toPlainText().contains(QStringLiteral("Lokalizacja - zestawienie")));
+    }
+
+    void htmlViewScales()
+    {
+        // Long tables reach the view cut into short ones, each with the header row again;
+        // the report's own lines keep the table whole.
+        QStringList html = {QStringLiteral("<html><body>"), QStringLiteral(" <strong>Pomiary</strong><br/>"),
+                            QStringLiteral("<table border=\"1\"><tr><td>Nr</td><td>x</td></tr>")};
+        for (int i = 0; i < 250; ++i)
+            html << QStringLiteral("<tr><td>P%1</td><td>%2.000</td></tr>").arg(i).arg(i * 10);
+        html.last() += QStringLiteral("</table>");
+        html << QStringLiteral("<table><tr><td>a</td></tr></table>") << QStringLiteral("</body></html>");
+        const QString view = HtmlForView(html, 100);
+        QCOMPARE(view.count(QStringLiteral("<table")), 4);
+        QCOMPARE(view.count(QStringLiteral("</table>")), 4);
+        QCOMPARE(view.count(QStringLiteral("<td>Nr</td>")), 3);
+        QVERIFY(view.contains(QStringLiteral("<td>P99</td><td>990.000</td></tr>\n</table>\n<table border=\"1\"><tr><td>Nr</td>")));
+        QCOMPARE(HtmlTableRows(html), 252);
+
+        // The plain text form: cells padded to their column, entities decoded, text kept.
+        const QStringList small = {QStringLiteral(" <strong>Stacja &amp; baza</strong><br/>"),
+                                   QStringLiteral("<table><tr><td>&nbsp;Nr&nbsp;</td><td>Kod</td></tr>"),
+                                   QStringLiteral("<tr><td>LONGNAME</td><td>A&lt;1&gt;</td></tr></table>")};
+        QCOMPARE(HtmlAsPlainText(small), QStringLiteral("Stacja & baza\nNr        Kod\nLONGNAME  A<1>\n"));
+
+        // A report too large for the rich view is shown as text, with the way to the browser.
+        QVERIFY(openAndWait(raw_));
+        controller_->options().RadioButtonHtmlMode = true;
+        controller_->options().RadioButtonTxtMode = false;
+        QVERIFY(controller_->reloadRawFile());
+        QVERIFY(controller_->waitForGeneration());
+        QVERIFY(!browser()->isHidden());
+        QStringList big = controller_->reportLines();
+        big << QStringLiteral("<table><tr><td>Nr</td></tr>");
+        for (int i = 0; i <= kViewMaxRichRows; ++i)
+            big << QStringLiteral("<tr><td>Q%1</td></tr>").arg(i);
+        big << QStringLiteral("</table>");
+        memo()->setPlainText(big.join(QLatin1Char('\n')));
+        window_->HtmlRepUpdate(QString());
+        auto* textView = window_->findChild<QWidget*>(QStringLiteral("HtmlTextView"));
+        QVERIFY(browser()->isHidden());
+        QVERIFY(!textView->isHidden());
+        QVERIFY(window_->htmlViewActive());
+        auto* body = window_->findChild<QPlainTextEdit*>(QStringLiteral("HtmlTextBody"));
+        QVERIFY(body->toPlainText().contains(QStringLiteral("\nQ%1\n").arg(kViewMaxRichRows)));
+        QVERIFY(window_->findChild<QPushButton*>(QStringLiteral("HtmlTextOpenInBrowser"))->isEnabled());
+        const QString last = QStringLiteral("Q%1").arg(kViewMaxRichRows - 1);
+        window_->FindNextInReport(last, false);
+        QCOMPARE(body->textCursor().selectedText(), last);
+        // A longer one shows its first rows at once and all of them once built off the GUI thread.
+        QStringList longer = controller_->reportLines();
+        longer << QStringLiteral("<table><tr><td>Nr</td></tr>");
+        for (int i = 0; i < 4 * kViewFirstRows; ++i)
+            longer << QStringLiteral("<tr><td>R%1</td></tr>").arg(i);
+        longer << QStringLiteral("</table>");
+        memo()->setPlainText(longer.join(QLatin1Char('\n')));
+        window_->HtmlRepUpdate(QString());
+        QVERIFY(!browser()->isHidden());
+        QVERIFY(textView->isHidden());
+        QVERIFY(browser()->toPlainText().contains(QStringLiteral("R%1\n").arg(kViewFirstRows / 2)));
+        QVERIFY(!browser()->toPlainText().contains(QStringLiteral("R%1").arg(4 * kViewFirstRows - 1)));
+        QTRY_VERIFY(browser()->toPlainText().contains(QStringLiteral("R%1").arg(4 * kViewFirstRows - 1)));
+
+        // The next report of ordinary size is rich again.
+        QVERIFY(controller_->reloadRawFile());
+        QVERIFY(controller_->waitForGeneration());
+        QVERIFY(!browser()->isHidden());
+        QVERIFY(textView->isHidden());
+    }
+
     void optionsOkRegenerates()
     {
-        QVERIFY(controller_->openRawFile(raw_));
+        QVERIFY(openAndWait(raw_));
         QSpinBox* xy = option<QSpinBox>("SpinEditPrecXY");
         xy->setValue(2);
         pressOk();
@@ -291,7 +516,7 @@ private Q_SLOTS:
         QVERIFY(!window_->action(QStringLiteral("ZapiszplikTXT1"))->isEnabled());
         QVERIFY(!window_->action(QStringLiteral("Drukuj1"))->isEnabled());
 
-        QVERIFY(controller_->openRawFile(raw_));
+        QVERIFY(openAndWait(raw_));
         window_->updateFileMenu();
         window_->updateToolsMenu();
         window_->updateEditMenu();
@@ -305,6 +530,7 @@ private Q_SLOTS:
         controller_->options().RadioButtonHtmlMode = true;
         controller_->options().RadioButtonTxtMode = false;
         QVERIFY(controller_->reloadRawFile());
+        QVERIFY(controller_->waitForGeneration());
         window_->updateEditMenu();
         for (const char* name : {"Wytnij1", "Wklej1", "Usu1"})
             QVERIFY2(!window_->action(QLatin1String(name))->isEnabled(), name);
@@ -315,7 +541,7 @@ private Q_SLOTS:
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.write("JB,NMX,DT06-15-2024,TM10:00:00\nGS,PN1,N 10.000,E 20.000,EL1.0,--\n");
         plain.close();
-        QVERIFY(controller_->openRawFile(raw_));
+        QVERIFY(openAndWait(raw_));
         window_->updateToolsMenu();
         QVERIFY(window_->action(QStringLiteral("Eksportujwsprzdnepomierzonychpunktw1"))->isEnabled());
         QVERIFY(!window_->action(QStringLiteral("WywietlwszystkowGoogleEarth1"))->isEnabled());
@@ -358,7 +584,7 @@ private Q_SLOTS:
             {"Pomoc1", "Sprawdaktualizacje1", "Sprawdź aktualizacje...", {}},
             {"Pomoc1", "Oprogramie1", "O programie...", {}},
         };
-        QVERIFY(controller_->openRawFile(raw_));
+        QVERIFY(openAndWait(raw_));
         window_->updateFileMenu();
         window_->updateEditMenu();
         window_->updateToolsMenu();
@@ -463,7 +689,7 @@ private Q_SLOTS:
 
     void findInReport()
     {
-        QVERIFY(controller_->openRawFile(raw_));
+        QVERIFY(openAndWait(raw_));
         memo()->setPlainText(QStringLiteral("abc PN12 x\npn12 y"));
         window_->FindNextInReport(QStringLiteral("pn12"), false);
         QCOMPARE(memo()->textCursor().selectionStart(), 4);
@@ -502,6 +728,7 @@ private Q_SLOTS:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(memo()->viewport(), &drop);
+        QVERIFY(controller_->waitForGeneration());
         QCOMPARE(controller_->rawFilePath(), second);
         QVERIFY(window_->windowTitle().startsWith(QStringLiteral("second.rw5 - ")));
         QVERIFY(memo()->toPlainText().contains(QStringLiteral("5790100.123")));
@@ -511,7 +738,7 @@ private Q_SLOTS:
     {
         QTest::mouseClick(option<QRadioButton>("RadioButtonTxtSaveDef"), Qt::LeftButton);
         QVERIFY(controller_->options().RadioButtonTxtSaveDef);
-        QVERIFY(controller_->openRawFile(raw_));
+        QVERIFY(openAndWait(raw_));
         memo()->appendPlainText(u("Sprawdził: Łukasz"));   // the user's edit goes into the file
         window_->SaveReport();
         const QString txt = dir_->filePath(QStringLiteral("job.txt"));
@@ -561,7 +788,7 @@ private Q_SLOTS:
         QCOMPARE(toolButton("SpeedButton3")->text(), QStringLiteral("Zapisz raport"));
         QVERIFY(toolButton("SpeedButton3")->toolTip().isEmpty());
         QTest::mouseClick(option<QRadioButton>("RadioButtonTxtSaveDef"), Qt::LeftButton);
-        QVERIFY(controller_->openRawFile(raw_));
+        QVERIFY(openAndWait(raw_));
         // After a generation both buttons work and keep their plug-in captions.
         QVERIFY(toolButton("SpeedButton3")->isEnabled());
         QCOMPARE(toolButton("SpeedButton2")->text(), u("Współrzędne do tabeli"));
@@ -638,6 +865,7 @@ private Q_SLOTS:
         QVERIFY(!item->isEnabled());   // one command at a time
         QTRY_VERIFY(controller_->rawFilePath().endsWith(QStringLiteral("/CloudData.raw")));
         QTRY_VERIFY(item->isEnabled());
+        QVERIFY(controller_->waitForGeneration());
         QVERIFY(memo()->toPlainText().contains(QStringLiteral("5790100.123")));
         QCOMPARE(int(server.requests.size()), 2);
         QCOMPARE(server.requests[0].path, QByteArray("/cloud/info.php"));
@@ -672,7 +900,7 @@ private Q_SLOTS:
             }
             d.hide();
         });
-        QVERIFY(controller_->openRawFile(raw_));
+        QVERIFY(openAndWait(raw_));
         window_->action(QStringLiteral("Drukuj1"))->trigger();
         TPrintPreviewFrm* preview = window_->printPreview();
         QVERIFY(preview);
@@ -703,9 +931,9 @@ private Q_SLOTS:
             copies << dir_->filePath(QStringLiteral("job%1.rw5").arg(i));
             QVERIFY(QFile::copy(raw_, copies.last()));
         }
-        QVERIFY(controller_->openRawFile(copies[0]));
-        QVERIFY(controller_->openRawFile(copies[1]));
-        QVERIFY(controller_->openRawFile(copies[0]));   // moves to the top, no second entry
+        QVERIFY(openAndWait(copies[0]));
+        QVERIFY(openAndWait(copies[1]));
+        QVERIFY(openAndWait(copies[0]));   // moves to the top, no second entry
         QCOMPARE(window_->recentFiles(), (QStringList{copies[0], copies[1]}));
         QVERIFY(!controller_->openRawFile(dir_->filePath(QStringLiteral("missing.rw5"))));
         QCOMPARE(window_->recentFiles(), (QStringList{copies[0], copies[1]}));
@@ -719,6 +947,7 @@ private Q_SLOTS:
         QCOMPARE(recent->actions()[0]->text(), QStringLiteral("&1 job1.rw5"));
         QCOMPARE(recent->actions()[1]->toolTip(), copies[1]);
         recent->actions()[1]->trigger();
+        QVERIFY(controller_->waitForGeneration());
         QCOMPARE(controller_->rawFilePath(), copies[1]);
         QVERIFY(memo()->toPlainText().contains(QStringLiteral("5790100.123")));
         QCOMPARE(window_->recentFiles().first(), copies[1]);
@@ -732,7 +961,7 @@ private Q_SLOTS:
 
         // The last six only, newest first.
         for (int i = 1; i < 7; ++i)
-            QVERIFY(controller_->openRawFile(copies[i]));
+            QVERIFY(openAndWait(copies[i]));
         const QStringList expected{copies[6], copies[5], copies[4], copies[3], copies[2], copies[1]};
         QCOMPARE(window_->recentFiles(), expected);
         restart();
