@@ -1,10 +1,12 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
+#include "app/antenna_window.h"
 #include "app/find_dialog.h"
 #include "app/gui_prompts.h"
 #include "app/help_window.h"
 #include "app/options_window.h"
+#include "app/quality_window.h"
 #include "app/startup.h"
 #include "app/translate.h"
 #include "app/workflow_controller.h"
@@ -44,11 +46,10 @@ namespace trelvio {
 
 namespace {
 
-// Items a later version wires (cloud, viewer, update check, the two tool windows); they stay
-// disabled until then.
+// Items a later version wires (cloud, viewer, update check); they stay disabled until then.
 const char* const kPlaceholders[] = {
     "MenuItemOpenRawFileFromCloud", "MenuItemSendPointsToCloud", "WywietlpomierzonepunktywTervia1",
-    "Sprawdaktualizacje1",          "Kontrolajakoci1",           "Korektawysokocianteny1",
+    "Sprawdaktualizacje1",
 };
 
 const char kOpenFilter[] = "Obsługiwane formaty (*.raw;*.rw5;*.csv)|*.raw;*.rw5;*.csv;*.RAW;*.RW5;*.CSV|"
@@ -81,6 +82,10 @@ TVarIruDeFrm::TVarIruDeFrm(WorkflowController& controller, QWidget* parent)
     connect(&timer_, &QTimer::timeout, this, &TVarIruDeFrm::timerFired);
 
     options_ = new TTrelvioSetupFrm(controller_, this);
+    auto* quality = new TQualityControlFrm(controller_, *this);
+    connect(action(QStringLiteral("Kontrolajakoci1")), &QAction::triggered, quality, &TQualityControlFrm::showWindow);
+    auto* antenna = new TAntHCorFrm(controller_, this);
+    connect(action(QStringLiteral("Korektawysokocianteny1")), &QAction::triggered, antenna, &TAntHCorFrm::showWindow);
     find_ = new FindDialog(this);
     connect(find_, &FindDialog::findNext, this, &TVarIruDeFrm::FindNextInReport);
 

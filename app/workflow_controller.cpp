@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 
 #include <exception>
+#include <utility>
 
 namespace trelvio {
 
@@ -69,7 +70,10 @@ bool WorkflowController::runGeneration(QString* error)
 {
     const WorkflowState& w = Workflow();
     PrepareGeneration(report_, w.RawFilePath, report_.RawFileSL, w.CsvInput);
+    report_.AntennaCorrections = antennaCorrections_;
+    report_.Context.Filter = std::exchange(nextFilter_, QualityFilter{});
     const GenerationStatus status = report_.GenerateReport();
+    report_.Context.Filter = QualityFilter{};
     if (!status)
         *error = TranslateMsg("msgGenerationFailed", "Nie udało się utworzyć raportu z pliku %1: %2")
                      .arg(w.RawFilePath, status.message);
@@ -82,6 +86,16 @@ bool WorkflowController::reloadRawFile()
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     return generateAndShow();
+}
+
+bool WorkflowController::reloadRawFileFiltered(const QualityFilter& filter)
+{
+    nextFilter_ = filter;
+    // The generation takes the filter; a file that is gone leaves it unused.
+    const bool ok = reloadRawFile();
+    if (!ok)
+        nextFilter_ = QualityFilter{};
+    return ok;
 }
 
 QString WorkflowController::reportPathBesideRaw(bool html) const

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace trelvio {
 
 class WorkflowController : public QObject {
@@ -42,6 +44,13 @@ public:
     bool generateAndShow();
     // Regenerates when the current raw file still exists; false otherwise.
     bool reloadRawFile();
+    // reloadRawFile with the filter leaving points out of that one generation only.
+    bool reloadRawFileFiltered(const QualityFilter& filter);
+    // The antenna-height correction table every generation from now on reads.
+    void setAntennaCorrections(std::vector<TZidUduReport::AntennaCorrection> rows)
+    {
+        antennaCorrections_ = std::move(rows);
+    }
 
     // The path SaveReport uses beside the raw file: same folder and name, ".html" or ".txt".
     QString reportPathBesideRaw(bool html) const;
@@ -98,6 +107,8 @@ private:
     QStringList reportLines_;
     bool hasReport_ = false;
     int findPosition_ = 0;   // 1-based position of the last match, 0 = start at the top
+    std::vector<TZidUduReport::AntennaCorrection> antennaCorrections_;
+    QualityFilter nextFilter_;   // used by the next generation only
 };
 
 } // namespace trelvio
