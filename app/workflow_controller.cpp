@@ -70,10 +70,10 @@ bool WorkflowController::runGeneration(QString* error)
 {
     const WorkflowState& w = Workflow();
     PrepareGeneration(report_, w.RawFilePath, report_.RawFileSL, w.CsvInput);
+    // Each generation sets the filter anew: only a filtered reload leaves points out.
     report_.AntennaCorrections = antennaCorrections_;
     report_.Context.Filter = std::exchange(nextFilter_, QualityFilter{});
     const GenerationStatus status = report_.GenerateReport();
-    report_.Context.Filter = QualityFilter{};
     if (!status)
         *error = TranslateMsg("msgGenerationFailed", "Nie udało się utworzyć raportu z pliku %1: %2")
                      .arg(w.RawFilePath, status.message);

@@ -172,7 +172,7 @@ QString TMvGrid::FormatCell(int col, const QString& text) const
         return locale.toString(value, 'f', d.isDigit() ? d.digitValue() : 0);
     }
     if (kind == QLatin1Char('i'))
-        return locale.toString(static_cast<qlonglong>(std::llround(value)));
+        return locale.toString(static_cast<qlonglong>(std::llrint(value)));   // ties to even
     return text;
 }
 

@@ -74,11 +74,23 @@ private:
         QVERIFY(quality()->isVisible());
     }
 
+    // The text at the top left of the HTML view: where the view has scrolled to.
+    QString topOfHtmlView() { return browser()->cursorForPosition(QPoint(6, 6)).block().text().trimmed(); }
+
+    // Runs what starts a generation and waits for its report, wherever the generation runs.
+    template <typename F>
+    bool generates(F&& start)
+    {
+        QSignalSpy ready(controller_.get(), &WorkflowController::reportReady);
+        start();
+        return !ready.isEmpty() || ready.wait(10000);
+    }
+
     void setHtmlStyle()
     {
         controller_->options().RadioButtonHtmlMode = true;
         controller_->options().RadioButtonTxtMode = false;
-        QVERIFY(controller_->reloadRawFile());
+        QVERIFY(generates([this] { controller_->reloadRawFile(); }));
         QVERIFY(window_->htmlViewActive());
     }
 
@@ -118,7 +130,7 @@ private Q_SLOTS:
         window_->setMessageSink([](const QString& m) { QFAIL(qPrintable(m)); });
         window_->show();
         window_->ShowWorkflow({});
-        QVERIFY(controller_->openRawFile(raw_));
+        QVERIFY(generates([this] { controller_->openRawFile(raw_); }));
     }
 
     void cleanup()
@@ -212,12 +224,14 @@ private Q_SLOTS:
     void qualityInHtmlReport()
     {
         setHtmlStyle();
+        // A view shorter than the report, so that going to a point's anchor scrolls.
+        window_->resize(520, 160);
         openQualityWindow();
-        click(qc<QPushButton>("ButtonShowPoint"));
-        QCOMPARE(browser()->source().fragment(), QStringLiteral("P14"));
-        click(qc<QPushButton>("ButtonShowPoint"));
-        QCOMPARE(browser()->source().fragment(), QStringLiteral("P4"));
-        QCOMPARE(qc<QPlainTextEdit>("Memo1")->textCursor().selectedText(), QStringLiteral("P4"));
+        for (const char* name : {"P14", "P4"}) {
+            click(qc<QPushButton>("ButtonShowPoint"));
+            QTRY_COMPARE(topOfHtmlView(), QLatin1String(name));
+            QCOMPARE(qc<QPlainTextEdit>("Memo1")->textCursor().selectedText(), QLatin1String(name));
+        }
 
         click(qc<QPushButton>("BitBtn1"));
         QVERIFY(!quality()->isVisible());
@@ -227,11 +241,10 @@ private Q_SLOTS:
                                   "Kryteria kontroli jakości:<br/>"
                                   " RMS2D&lt;=0,030, RMS1D&lt;=0,050, PDOP&lt;=4,000, Liczba satelitów&gt;=5<br/><br/>"
                                   "Punkty nie spełniające kryteriów:<br/> P14, P4, P3\n<br/>")));
-        QCOMPARE(browser()->source().fragment(), QStringLiteral("qualityreport"));
-        // The view reloads the page once the main window's timer fires.
+        // The view shows the page again, at the quality report.
         QTRY_VERIFY(browser()->toPlainText().contains(u("Punkty nie spełniające kryteriów:")));
         QVERIFY(browser()->toPlainText().contains(u("RMS2D<=0,030")));
-        QCOMPARE(browser()->source().fragment(), QStringLiteral("qualityreport"));
+        QTRY_VERIFY(topOfHtmlView().startsWith(u("Raport z kontroli jakości")));
     }
 
     void qualityAppendsToTextReport()
@@ -248,7 +261,7 @@ private Q_SLOTS:
     void qualityRegeneratesWithoutFailingPoints()
     {
         openQualityWindow();
-        click(qc<QPushButton>("ButtonDeleteAndRefreshMain"));
+        QVERIFY(generates([this] { click(qc<QPushButton>("ButtonDeleteAndRefreshMain")); }));
         QVERIFY(!quality()->isVisible());
         QStringList names;
         for (const tsppoint& p : controller_->report().sppointlist)
@@ -257,7 +270,7 @@ private Q_SLOTS:
         for (const char* gone : {"P14 ", "P4 ", "P3 "})
             QVERIFY2(!memo2()->toPlainText().contains(QLatin1Char('\n') + QLatin1String(gone)), gone);
         // Only that one generation left them out.
-        QVERIFY(controller_->reloadRawFile());
+        QVERIFY(generates([this] { controller_->reloadRawFile(); }));
         QCOMPARE(controller_->report().sppointlist.size(), size_t(6));
         QVERIFY(memo2()->toPlainText().contains(QStringLiteral("\nP4 ")));
     }
@@ -373,7 +386,7 @@ private Q_SLOTS:
         for (const char* text : {"1,800", "P4", "P3", "2.5", "P6", ""})
             typeAndEnter(g, QLatin1String(text));
         QCOMPARE(g->RowCount(), 4);
-        click(antenna()->findChild<QPushButton*>(QStringLiteral("Button1")));
+        QVERIFY(generates([this] { click(antenna()->findChild<QPushButton*>(QStringLiteral("Button1"))); }));
         // Shifts by the height in force minus the row's height: 2.000 - 1.800 = +0.200 for P4
         // and P3, 2.000 - 2.500 = -0.500 for P6; P5 between the ranges keeps its height.
         const std::vector<double> corrected = heights();
@@ -385,10 +398,10 @@ private Q_SLOTS:
         QVERIFY(memo2()->toPlainText().contains(u("Wysokość anteny: 2.500")));
 
         // A plain reload keeps the table; clearing it and refreshing gives the recorded heights.
-        QVERIFY(controller_->reloadRawFile());
+        QVERIFY(generates([this] { controller_->reloadRawFile(); }));
         QCOMPARE(heights(), corrected);
         click(antenna()->findChild<QPushButton*>(QStringLiteral("Button2")));
-        click(antenna()->findChild<QPushButton*>(QStringLiteral("Button1")));
+        QVERIFY(generates([this] { click(antenna()->findChild<QPushButton*>(QStringLiteral("Button1"))); }));
         QCOMPARE(heights(), raw);
     }
 
