@@ -1,11 +1,13 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
+#include "app/antenna_window.h"
 #include "app/find_dialog.h"
 #include "app/gui_prompts.h"
 #include "app/help_window.h"
 #include "app/options_window.h"
 #include "app/print_preview.h"
+#include "app/quality_window.h"
 #include "app/report_view.h"
 #include "app/startup.h"
 #include "app/translate.h"
@@ -56,12 +58,6 @@ static void initResources() { Q_INIT_RESOURCE(trelvio); }
 namespace trelvio {
 
 namespace {
-
-// Items a later version wires (the two tool windows); they stay disabled until then.
-const char* const kPlaceholders[] = {
-    "Kontrolajakoci1",
-    "Korektawysokocianteny1",
-};
 
 const char kOpenFilter[] = "Obsługiwane formaty (*.raw;*.rw5;*.csv)|*.raw;*.rw5;*.csv;*.RAW;*.RW5;*.CSV|"
                            "TDS RAW (*.raw;*.rw5)|*.raw;*.rw5;*.RAW;*.RW5|Landstar CSV (*.csv)|*.csv;*.CSV|"
@@ -117,8 +113,6 @@ TVarIruDeFrm::TVarIruDeFrm(WorkflowController& controller, QWidget* parent)
     resize(900, 640);
     buildViews();
     buildMenus();
-    for (const char* name : kPlaceholders)
-        setPlaceholder(QLatin1String(name), true);
     action(QStringLiteral("MenuItemSendPointsToCloud"))->setVisible(false);
     applyCgeoPluginMode();
 
@@ -128,6 +122,10 @@ TVarIruDeFrm::TVarIruDeFrm(WorkflowController& controller, QWidget* parent)
     connect(&timer_, &QTimer::timeout, this, &TVarIruDeFrm::timerFired);
 
     options_ = new TTrelvioSetupFrm(controller_, this);
+    auto* quality = new TQualityControlFrm(controller_, *this);
+    connect(action(QStringLiteral("Kontrolajakoci1")), &QAction::triggered, quality, &TQualityControlFrm::showWindow);
+    auto* antenna = new TAntHCorFrm(controller_, this);
+    connect(action(QStringLiteral("Korektawysokocianteny1")), &QAction::triggered, antenna, &TAntHCorFrm::showWindow);
     find_ = new FindDialog(this);
     connect(find_, &FindDialog::findNext, this, &TVarIruDeFrm::FindNextInReport);
 

@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 
 #include <exception>
+#include <utility>
 
 namespace trelvio {
 
@@ -68,7 +69,8 @@ bool WorkflowController::openRawFile(const QString& path)
 bool WorkflowController::generateAndShow()
 {
     Workflow().ReportFilePath.clear();
-    request({Workflow().RawFilePath, rawLines_, csvInput_});
+    // The filter of a filtered reload goes with this request only.
+    request({Workflow().RawFilePath, rawLines_, csvInput_, std::exchange(nextFilter_, QualityFilter{})});
     return true;
 }
 
@@ -89,9 +91,11 @@ void WorkflowController::start(Request r)
     Q_EMIT generationStarted();
     report_.Options = options_;
     report_.PointsFilePath = catalogue_;
+    report_.AntennaCorrections = antennaCorrections_;
     report_.Context.Prompts = prompts_;
     report_.Context.Control = &control_;
     PrepareGeneration(report_, r.rawPath, r.rawLines, r.csvInput);
+    report_.Context.Filter = r.filter;
     control_.cancel = false;
     control_.linesWalked = 0;
     control_.linesTotal = 0;
@@ -168,6 +172,16 @@ bool WorkflowController::reloadRawFile()
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     return generateAndShow();
+}
+
+bool WorkflowController::reloadRawFileFiltered(const QualityFilter& filter)
+{
+    nextFilter_ = filter;
+    // The generation takes the filter; a file that is gone leaves it unused.
+    const bool ok = reloadRawFile();
+    if (!ok)
+        nextFilter_ = QualityFilter{};
+    return ok;
 }
 
 QString WorkflowController::reportPathBesideRaw(bool html) const

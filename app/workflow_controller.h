@@ -17,6 +17,8 @@
 
 class QThread;
 
+#include <vector>
+
 namespace trelvio {
 
 class WorkflowController : public QObject {
@@ -64,6 +66,13 @@ public:
     bool generateAndShow();
     // Regenerates when the current raw file still exists; false otherwise.
     bool reloadRawFile();
+    // reloadRawFile with the filter leaving points out of that one generation only.
+    bool reloadRawFileFiltered(const QualityFilter& filter);
+    // The antenna-height correction table every generation from now on reads.
+    void setAntennaCorrections(std::vector<TZidUduReport::AntennaCorrection> rows)
+    {
+        antennaCorrections_ = std::move(rows);
+    }
 
     // The path SaveReport uses beside the raw file: same folder and name, ".html" or ".txt".
     QString reportPathBesideRaw(bool html) const;
@@ -126,6 +135,7 @@ private:
         QString rawPath;
         QStringList rawLines;
         bool csvInput = false;
+        QualityFilter filter;   // no limits but for a filtered reload
     };
     enum class Outcome { None, Ready, Failed, Cancelled };
 
@@ -154,6 +164,8 @@ private:
     bool shownHtml_ = false;
     bool hasReport_ = false;
     int findPosition_ = 0;   // 1-based position of the last match, 0 = start at the top
+    std::vector<TZidUduReport::AntennaCorrection> antennaCorrections_;
+    QualityFilter nextFilter_;   // used by the next generation only
 };
 
 } // namespace trelvio
