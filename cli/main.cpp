@@ -1,5 +1,6 @@
 // trelvio-cli: the headless front end of the report engine.
 
+#include "cli/check.h"
 #include "cli/convert.h"
 #include "cli/export.h"
 #include "cli/qc.h"
@@ -36,6 +37,7 @@ const CommandEntry kCommands[] = {
     {"transform", RunTransform, "transform --from SYSTEM --to SYSTEM [--correction-1965] [X Y]"},
     {"qc", RunQc, "qc RAW [--rms2d V] [--rms1d V] [--pdop V] [--sats N] [--drop-failing] [report options]"},
     {"export", RunExport, "export points|bases|vectors|kml RAW -o OUT [--layout 1..5] [report options]"},
+    {"check", RunCheck, "check RAW [--html] [-o OUT] [report options]"},
 };
 
 void printHelp(QTextStream& out)
@@ -44,7 +46,8 @@ void printHelp(QTextStream& out)
         << "usage: trelvio-cli COMMAND ...\n";
     for (const CommandEntry& c : kCommands)
         out << "  trelvio-cli " << c.usage << '\n';
-    out << "\nExit codes: 0 done, 1 quality control found failing points, 2 usage error,\n"
+    out << "\nExit codes: 0 done, 1 quality control found failing points (check: some lines not used),\n"
+        << "2 usage error, "
         << "3 input or output error.\n";
     out.flush();
 }

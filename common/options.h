@@ -53,6 +53,7 @@ struct ReportOptions {
     bool RadioButtonMp = false;
     bool CheckBoxUseCRD = true;
     bool CheckBoxUseLOC = true;
+    bool CheckBoxLineSummary = false;
     int EditReportTemplate = 0;
     int EditReportTemplateMin = 0;   // raised to 1 after loading
 

@@ -21,6 +21,7 @@ struct GenerationContext {
     QualityFilter Filter;      // points outside it are left out of this generation
     UserPrompts* Prompts = nullptr;   // not owned; nullptr: the process's prompts
     GeodesyState Geodesy;      // source/target slots the generation selects and converts with
+    bool AccountLines = false; // keep the account of every raw line (report.Lines)
 };
 
 // How a generation ended. On failure the report keeps the document of its previous generation.
