@@ -263,10 +263,8 @@ ControllerCheck findControllerCheck(const QStringList& raw, int bkIndex, int sho
     for (int j = bkIndex + 1; j < raw.size(); ++j) {
         const QString& line = raw[j];
         if (!line.startsWith(QLatin1String("--"))) {
-            if (j < shotIndex)
-                continue;
-            if (j == shotIndex)
-                continue;
+            if (j <= shotIndex)
+                continue;   // height changes and the measurement itself
             break;
         }
         if (line.startsWith(QLatin1String("--Calculated:"))) {
