@@ -1,5 +1,6 @@
 // trelvio-cli: the headless front end of the report engine.
 
+#include "cli/check.h"
 #include "cli/convert.h"
 #include "cli/export.h"
 #include "cli/qc.h"
@@ -38,6 +39,7 @@ const CommandEntry kCommands[] = {
     {"qc", RunQc, "qc RAW [--rms2d V] [--rms1d V] [--pdop V] [--sats N] [--drop-failing] [report options]"},
     {"export", RunExport, "export points|bases|vectors|kml RAW -o OUT [--layout 1..5] [report options]"},
     {"verify", RunVerify, "verify REPORT RAW [report options]   (0 matches, 1 differs: each difference named)"},
+    {"check", RunCheck, "check RAW [--html] [-o OUT] [report options]"},
 };
 
 void printHelp(QTextStream& out)
@@ -46,8 +48,8 @@ void printHelp(QTextStream& out)
         << "usage: trelvio-cli COMMAND ...\n";
     for (const CommandEntry& c : kCommands)
         out << "  trelvio-cli " << c.usage << '\n';
-    out << "\nExit codes: 0 done, 1 quality control found failing points (verify: the seal differs),\n"
-        << "2 usage error, 3 input or output error.\n";
+    out << "\nExit codes: 0 done, 1 quality control found failing points (verify: the seal differs;\n"
+        << "check: some lines not used), 2 usage error, 3 input or output error.\n";
     out.flush();
 }
 

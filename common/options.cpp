@@ -128,6 +128,9 @@ std::vector<OptionDescriptor> buildTable()
              "Wyświetla dodatkową kolumnę EMA (Elevation Mask Angle, kąt odcięcia horyzontu)"),
         flag("CheckBoxPtLstRMS", CB, &R::CheckBoxPtLstRMS, kErrors, "Pokaż błędy w wykazie współrzędnych"),
         flag("CheckBoxCalcPts", CB, &R::CheckBoxCalcPts, kContent, "Obliczenia punktów (wcięcia, domiary...)"),
+        flag("CheckBoxLineSummary", CB, &R::CheckBoxLineSummary, kContent, "Podsumowanie wierszy pliku RAW",
+             "Dodaje do raportu wiersz z liczbą wczytanych wierszy pliku RAW i wierszy nieużytych\n"
+             "(szczegóły podaje polecenie trelvio-cli check)."),
         flag("RadioButtonRMS", RB, &R::RadioButtonRMS, kErrors, "RMS2D, RMS1D"),
         flag("RadioButtonMp", RB, &R::RadioButtonMp, kErrors, "mp, mh"),
         flag("CheckBoxUseCRD", CB, &R::CheckBoxUseCRD, kContent, "Pobierz współrzędne wynikowe z pliku CRD",

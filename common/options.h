@@ -54,6 +54,7 @@ struct ReportOptions {
     bool CheckBoxUseCRD = true;
     bool CheckBoxUseLOC = true;
     bool CheckBoxSeal = false;
+    bool CheckBoxLineSummary = false;
     int EditReportTemplate = 0;
     int EditReportTemplateMin = 0;   // raised to 1 after loading
 

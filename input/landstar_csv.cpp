@@ -208,8 +208,10 @@ QStringList SplitLandstarFields(const QString& line)
 }
 
 bool ConvertLandstarCsv(const QStringList& sourceLines, QStringList& rawLines, QString* error,
-                        LandstarSystems* systems)
+                        LandstarSystems* systems, std::vector<int>* lineNumbers)
 {
+    if (lineNumbers)
+        lineNumbers->clear();
     LandstarSystems& sys = systems ? *systems : DefaultLandstarSystems();
     QString message;
     const auto fail = [&]() {
@@ -232,6 +234,8 @@ bool ConvertLandstarCsv(const QStringList& sourceLines, QStringList& rawLines, Q
             continue;
         if (!conv.convertRow(Row{map, fields}, message))
             return fail();
+        if (lineNumbers)
+            lineNumbers->resize(static_cast<size_t>(rawLines.size()), static_cast<int>(i) + 1);
     }
 
     // No system name (nothing recognised, or "*") has no code; the catalogue is not asked.
@@ -241,6 +245,8 @@ bool ConvertLandstarCsv(const QStringList& sourceLines, QStringList& rawLines, Q
         return fail();
     rawLines.prepend(QStringLiteral("CS,CO3,ZGEPSG:") + code + QStringLiteral(",ZN") + conv.systemName
                      + QStringLiteral(",DNWGS84"));
+    if (lineNumbers)
+        lineNumbers->insert(lineNumbers->begin(), 1);
     return true;
 }
 

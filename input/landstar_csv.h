@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace trelvio {
 
 // The coordinate-system services the conversion needs. The default one is the program's
@@ -33,8 +35,10 @@ LandstarSystems& DefaultLandstarSystems();
 // Clears rawLines and fills them from the CSV lines (sourceLines is not changed). An empty
 // source gives no lines. False when the coordinate-system catalogue cannot be read: the lines
 // written so far stay in rawLines and error says why.
+// lineNumbers, when given, receives the CSV line number (from 1) each RW5 line came from; the
+// coordinate-system line comes from the header row.
 bool ConvertLandstarCsv(const QStringList& sourceLines, QStringList& rawLines, QString* error = nullptr,
-                        LandstarSystems* systems = nullptr);
+                        LandstarSystems* systems = nullptr, std::vector<int>* lineNumbers = nullptr);
 
 // Splits one CSV line into at most 40 fields: quotes group (and are dropped), empty fields
 // vanish, blanks are kept.

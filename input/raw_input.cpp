@@ -8,16 +8,31 @@ namespace trelvio {
 
 namespace {
 
+// The file's lines that no converted line names.
+std::vector<int> unconverted(const std::vector<int>& sourceLines, qsizetype fileLineCount)
+{
+    std::vector<bool> used(static_cast<size_t>(fileLineCount) + 1, false);
+    for (int n : sourceLines)
+        if (n > 0 && n <= fileLineCount)
+            used[static_cast<size_t>(n)] = true;
+    std::vector<int> out;
+    for (int n = 1; n <= fileLineCount; ++n)
+        if (!used[static_cast<size_t>(n)])
+            out.push_back(n);
+    return out;
+}
+
 bool loadLandstar(const QString& path, RawInput& out)
 {
     QStringList source;
     if (!ReadTextLines(path, source, &out.error))
         return false;
     QString message;
-    if (!ConvertLandstarCsv(source, out.lines, &message)) {
+    if (!ConvertLandstarCsv(source, out.lines, &message, nullptr, &out.sourceLines)) {
         out.error = QStringLiteral("%1: %2").arg(path, message);
         return false;
     }
+    out.unconvertedLines = unconverted(out.sourceLines, source.size());
     return true;
 }
 
@@ -30,7 +45,8 @@ bool convertXpad(const QString& path, const QStringList& lines, RawInput& out)
         out.warning = message + QStringLiteral("; read as plain raw lines");
         return false;
     }
-    job.GenerateTdsRawLines(out.lines);
+    job.GenerateTdsRawLines(out.lines, &out.sourceLines);
+    out.unconvertedLines = unconverted(out.sourceLines, lines.size());
     out.xpadInput = true;
     return true;
 }

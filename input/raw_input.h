@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace trelvio {
 
 struct RawInput {
@@ -13,6 +15,10 @@ struct RawInput {
     bool xpadInput = false; // the file was a converted X-PAD job
     QString error;         // why loading failed, naming the file
     QString warning;       // a conversion given up in favour of plain lines, naming the file
+    // For a converted file: the file's line number (from 1) each line came from, and the
+    // file's lines that gave none. Empty when the lines are the file's own.
+    std::vector<int> sourceLines;
+    std::vector<int> unconvertedLines;
 };
 
 // ".CSV" (any case) goes through the Landstar conversion; ".RAW" (any case) whose first line

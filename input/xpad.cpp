@@ -163,13 +163,17 @@ bool TMeasData::ReadLinesXpad(const QStringList& lines, const QString& sourceNam
         const QStringView tag = QStringView(line).left(3);
         if (tag == QLatin1String("JOB")) {
             JBDT = field(line, "DT");
+            jobLine = static_cast<int>(i) + 1;
             JBNM = ReplacedAll(field(line, "NM"), QStringLiteral(".gfd"), QString());
         } else if (tag == QLatin1String("LCS")) {
             CSNM = field(line, "NM");
+            lcsLine = static_cast<int>(i) + 1;
         } else if (tag == QLatin1String("GED")) {
             VAGN = field(line, "NM");
+            gedLine = static_cast<int>(i) + 1;
         } else if (tag == QLatin1String("PNT")) {
             current = &AddPoint(readPoint(line));
+            current->pntLine = static_cast<int>(i) + 1;
         } else if (tag == QLatin1String("GPS")) {
             current = nullptr;
             const QString nr = field(line, "PT");
@@ -187,21 +191,34 @@ bool TMeasData::ReadLinesXpad(const QStringList& lines, const QString& sourceNam
             }
             current->time = UtcToLocal(utc);
             current->hAnt = ToDouble(ParseFloat(field(line, "AH")));
+            current->gpsLine = static_cast<int>(i) + 1;
         } else if (tag == QLatin1String("QTY")) {
-            if (current)
+            if (current) {
                 readQuality(line, *current);
+                current->qtyLine = static_cast<int>(i) + 1;
+            }
         }
     }
     return true;
 }
 
-void TMeasData::GenerateTdsRawLines(QStringList& rawLines)
+void TMeasData::GenerateTdsRawLines(QStringList& rawLines, std::vector<int>* lineNumbers)
 {
+    // Lines appended since the last call came from the job file's line `from`.
+    const auto from = [&](int line) {
+        if (lineNumbers)
+            lineNumbers->resize(static_cast<size_t>(rawLines.size()), line);
+    };
+    if (lineNumbers)
+        lineNumbers->clear();
     rawLines.clear();
     rawLines.append(QStringLiteral("JB,NM") + JBNM + QStringLiteral(",DT") + JBDT.mid(5, 2) + QLatin1Char('-')
                     + JBDT.mid(8, 2) + QLatin1Char('-') + JBDT.mid(0, 4));
+    from(jobLine);
     rawLines.append(QStringLiteral("CS,CO3,ZGPolska,ZN") + CSNM + QStringLiteral(",DNWGS84"));
+    from(lcsLine);
     rawLines.append(QStringLiteral("VA,PV3,GN") + VAGN);
+    from(gedLine);
 
     QString lastBase;
     double lastAntenna = 1e20;
@@ -213,6 +230,7 @@ void TMeasData::GenerateTdsRawLines(QStringList& rawLines)
                              + QStringLiteral(",EL") + FormatFixed(3, p.h) + QStringLiteral(",--") + p.code;
         if (p.sourceType != MeasGpsPoint) {
             rawLines.append(QStringLiteral("SP,PN") + p.name + grid);
+            from(p.pntLine);
             continue;
         }
         if (p.baseName != lastBase) {
@@ -225,11 +243,13 @@ void TMeasData::GenerateTdsRawLines(QStringList& rawLines)
                 rawLines.append(QStringLiteral("BP,PN") + base->name + QStringLiteral(",LA") + DegToDmsText(base->lat)
                                 + QStringLiteral(",LN") + DegToDmsText(base->lon) + QStringLiteral(",HT")
                                 + FormatFixed(3, base->eh) + QStringLiteral(",SG0"));
+                from(base->pntLine);
             }
         }
         if (p.hAnt != lastAntenna) {
             lastAntenna = p.hAnt;
             rawLines.append(QStringLiteral("AH,DCROVER,MA") + FormatFixed(4, p.hAnt));
+            from(p.gpsLine ? p.gpsLine : p.pntLine);
         }
         const QString solution = p.fixName.toUpper().contains(QLatin1String("FIX")) ? QStringLiteral("10")
                                                                                      : QStringLiteral("0");
@@ -237,9 +257,12 @@ void TMeasData::GenerateTdsRawLines(QStringList& rawLines)
                         + QStringLiteral(",LN") + DegToDmsText(p.lon) + QStringLiteral(",HT") + FormatFixed(3, p.eh)
                         + QStringLiteral(",RH") + FormatFixed(6, p.mp) + QStringLiteral(",RV") + FormatFixed(6, p.mh)
                         + QStringLiteral(",DH,DV,GM") + solution + QStringLiteral(",CL1"));
+        from(p.gpsLine ? p.gpsLine : p.pntLine);
         rawLines.append(QStringLiteral("GQ,DCROVER,SV") + QString::number(p.SAT) + QStringLiteral(",PD")
                         + FormatFixed(6, p.PDOP) + QStringLiteral(",NE") + QString::number(p.EP));
+        from(p.qtyLine ? p.qtyLine : p.pntLine);
         rawLines.append(QStringLiteral("GS,PN") + p.name + grid);
+        from(p.pntLine);
     }
 }
 

@@ -40,6 +40,10 @@ struct TMeasPoint {
     std::int32_t SAT = 0;  // GPS + GLONASS + BeiDou satellites
     QString baseName;
     QString fixName;
+    // Line numbers (from 1) of the point's "PNT", "GPS" and "QTY" records; 0 when absent.
+    int pntLine = 0;
+    int gpsLine = 0;
+    int qtyLine = 0;
 };
 using PMeasPoint = TMeasPoint*;
 
@@ -50,6 +54,7 @@ struct TMeasData {
     QString JBNM;   // job name without ".gfd"
     QString VAGN;   // geoid model name
     QString CSNM;   // coordinate system name
+    int jobLine = 0, lcsLine = 0, gedLine = 0;   // line numbers of those records, 0 when absent
 
     // Reads a job file and appends its points. False when the file cannot be read or a "GPS"
     // record has an invalid date or time; error then names the file (and line). Points read
@@ -60,7 +65,8 @@ struct TMeasData {
 
     // Clears rawLines and writes the job as RW5 lines. A base first referenced by a point
     // that has no time of its own keeps that point's time for later references.
-    void GenerateTdsRawLines(QStringList& rawLines);
+    // lineNumbers, when given, receives the job file's line number each RW5 line came from.
+    void GenerateTdsRawLines(QStringList& rawLines, std::vector<int>* lineNumbers = nullptr);
 
     // First point in list order named exactly nr with the given type (MeasAnyType: any type).
     PMeasPoint GetMPointByNrAndType(const QString& nr, int pttype);

@@ -67,6 +67,7 @@ void SetAntennaHeight(TZidUduReport& report, BodyState& state, const QString& va
         return;   // the height shows in the H.ant column instead
     a.pendingLine = TranslateMsg(QStringLiteral("msgRXRA"), QStringLiteral("Wysokość anteny")) + QStringLiteral(": ")
                     + FormatFixed(3, num(value));
+    report.Lines.pendingAntenna = report.Lines.current;
     if (report.mode == ModeGnssPoints) {
         report.RpAddEmptyLine();
         report.RpAddLine(a.pendingLine);
@@ -125,6 +126,7 @@ void FlushPendingBase(TZidUduReport& report)
     report.RpAddEmptyLine();
     report.ReportSL.append(report.MemoBP);
     report.MemoBP.clear();
+    report.Lines.SettlePendingBases(true);
 }
 
 void FlushPendingAntennaLine(TZidUduReport& report, BodyState& state)
@@ -134,6 +136,8 @@ void FlushPendingAntennaLine(TZidUduReport& report, BodyState& state)
     report.RpAddEmptyLine();
     report.RpAddLine(state.antenna.pendingLine);
     state.antenna.pendingLine.clear();
+    MarkLine(report, report.Lines.pendingAntenna, LineClass::Reported, LineReason::AntennaHeight);
+    report.Lines.pendingAntenna = -1;
 }
 
 // ---- records -------------------------------------------------------------------------------
@@ -238,13 +242,22 @@ void HandleBP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         // current when it is reported.
         base.time = base.pendingTime.isEmpty() ? state.obs.time : base.pendingTime;
         base.pendingTime.clear();
-        if (report.Options.CheckBoxBPinu)
+        if (report.Options.CheckBoxBPinu) {
             report.MemoBP.clear();
+            report.Lines.SettlePendingBases(false);
+        }
         addBaseBlock(report, state);
         report.Sketch.bases.push_back({name, base.hasGeocentric, static_cast<double>(base.latitude),
                                        static_cast<double>(base.longitude), !base.nText.isEmpty() && !base.eText.isEmpty(),
                                        num(base.nText), num(base.eText)});
         report.Sketch.currentBase = static_cast<int>(report.Sketch.bases.size()) - 1;
+        // Reported once its block is printed (before the next point); until then it is not.
+        MarkLine(report, pos.index, LineClass::NotUsed, LineReason::BaseNotShown, name);
+        if (report.Lines.active)
+            report.Lines.pendingBases.push_back(pos.index);
+    } else {
+        MarkLine(report, pos.index, LineClass::NotUsed,
+                 report.Options.CheckBoxBP ? LineReason::BaseNotShown : LineReason::OptionOff, name);
     }
     state.obs.time.clear();
     state.obs.solution.clear();
@@ -271,6 +284,7 @@ void HandleLS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         s = s.simplified();
         s.replace(QLatin1Char(' '), QLatin1Char(','));
         value = field(state, s, "HR");
+        MarkLine(report, pos.index - 1, LineClass::Read, LineReason::Heights);
     } else {
         value = FormatFixed(4, num(field(state, pos.line, "HR")) - state.job.l1OffsetValue());
     }

@@ -33,6 +33,7 @@ struct GenerationContext {
     UserPrompts* Prompts = nullptr;   // not owned; nullptr: the process's prompts
     GeodesyState Geodesy;      // source/target slots the generation selects and converts with
     GenerationControl* Control = nullptr;   // not owned; nullptr: runs to its end unobserved
+    bool AccountLines = false; // keep the account of every raw line (report.Lines)
 };
 
 // How a generation ended. On failure the report keeps the document of its previous generation.

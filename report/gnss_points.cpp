@@ -247,16 +247,19 @@ QString readingsCount(const QString& line)
     return {};
 }
 
-void setIfEmpty(QString& target, const QString& value)
+bool setIfEmpty(QString& target, const QString& value)
 {
-    if (target.isEmpty())
-        target = value;
+    if (!target.isEmpty() || value.isEmpty())
+        return false;
+    target = value;
+    return true;
 }
 
 // Averaged quality comments that some controllers write after the stored point, read up to
 // the next record.
-void scanComments(TZidUduReport& report, BodyState& state, int index, QString& extra)
+void scanComments(TZidUduReport& report, BodyState& state, int index, QString& extra, const QString& name)
 {
+    const auto took = [&](int line) { MarkLine(report, line, LineClass::Read, LineReason::PointNote, name); };
     static const std::pair<const char*, const char*> kAverages[] = {
         {"--HRMS Avg:", "HRMS:"}, {"--VRMS Avg:", "VRMS:"}, {"--ERMS Avg:", "ERMS:"},
         {"--NRMS Avg:", "NRMS:"}, {"--HSDV Avg:", "HSDV:"}, {"--VSDV Avg:", "VSDV:"},
@@ -280,17 +283,21 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
                 QString blanks = s;
                 blanks.replace(QLatin1Char(','), QLatin1Char(' '));
                 const QString token = GetToken(blanks, 0, 3);
-                if (token.contains(QLatin1Char(':')) && obs.time.isEmpty())
+                if (token.contains(QLatin1Char(':')) && obs.time.isEmpty()) {
                     obs.time = UtcTimeTextToLocal(token, g0Date(GetToken(blanks, 0, 2), state));
+                    took(j);
+                }
             }
             continue;
         }
         if (s.startsWith(QLatin1String("DZ,"))) {
             extra = (extra + QStringLiteral(" DZ=") + cellNumber(field(state, s, "DZ"), 3)).trimmed();
+            took(j);
             continue;
         }
         if (s.startsWith(QLatin1String(",GT,"))) {
             applyGpsTime(report, state, num(field(state, s, "EW")), num(field(state, s, "ET")) / 86400000);
+            took(j);
             continue;
         }
         if (s.startsWith(QLatin1String("GPS,")) || s[2] == QLatin1Char(','))
@@ -298,27 +305,39 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
 
         const QString c = QLatin1Char(',') + s;
         auto key = [&](const char* k) { return firstToken(field(state, c, k)); };
-        setIfEmpty(obs.rmsEast, key("ERMS:"));
-        setIfEmpty(obs.rmsNorth, key("NRMS:"));
+        // used: a value went into the state; known: the line carries a value the scan reads.
+        bool used = false, known = false;
+        const auto offer = [&](QString& target, const QString& value) {
+            known = known || !value.isEmpty();
+            used = setIfEmpty(target, value) || used;
+        };
+        offer(obs.rmsEast, key("ERMS:"));
+        offer(obs.rmsNorth, key("NRMS:"));
         for (const char* k : {"HRMS:", "HSDV:", "HSIG:", "CEP:"})
-            setIfEmpty(obs.rms2d, key(k));
+            offer(obs.rms2d, key(k));
         for (const char* k : {"VRMS:", "VSDV:", "VSIG:", "SEP:"})
-            setIfEmpty(obs.rms1d, key(k));
-        setIfEmpty(obs.solution, field(state, c, "STATUS:").trimmed());
+            offer(obs.rms1d, key(k));
+        offer(obs.solution, field(state, c, "STATUS:").trimmed());
         const QString sats = key("SATS:");
-        if (!sats.isEmpty())
+        if (!sats.isEmpty()) {
             obs.satellites = sats;
-        setIfEmpty(obs.pdop, key("PDOP:"));
-        setIfEmpty(obs.time, field(state, c, "TM").trimmed());
+            used = true;
+        }
+        offer(obs.pdop, key("PDOP:"));
+        offer(obs.time, field(state, c, "TM").trimmed());
 
-        if (s.contains(QLatin1String("Number of Satellites Avg:")))
+        if (s.contains(QLatin1String("Number of Satellites Avg:"))) {
             obs.satellites = textAfter(s, QStringLiteral("Number of Satellites Avg:"));
+            used = true;
+        }
         if (s.contains(QLatin1String("Fixed Readings")))
-            setIfEmpty(obs.solution, QStringLiteral("Fix"));
+            offer(obs.solution, QStringLiteral("Fix"));
         if (s.contains(QLatin1String("Readings:"))) {
             const QString e = readingsCount(s);
-            if (!e.isEmpty())
+            if (!e.isEmpty()) {
                 obs.epochs = e;
+                used = true;
+            }
         } else if (s.contains(QLatin1String(" odczyt"))) {
             QString t = s;
             while (t.startsWith(QLatin1Char(',')))
@@ -326,9 +345,15 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
             const QString e = GetToken(t, 0, 1);
             bool ok = false;
             const int count = e.toInt(&ok);
-            if (ok && count > 0)
+            if (ok && count > 0) {
                 obs.epochs = e;
+                used = true;
+            }
         }
+        if (used)
+            took(j);
+        else if (known)
+            MarkLine(report, j, LineClass::NotUsed, LineReason::NoteNotNeeded, name);
     }
 }
 
@@ -627,7 +652,7 @@ void HandleGS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         setIfEmpty(obs.rms2d, obs.blHorizontal);
         if (obs.solution.isEmpty() && obs.pdop.isEmpty() && obs.rms2d.isEmpty() && obs.rms1d.isEmpty()
             && obs.time.isEmpty())
-            scanComments(report, state, pos.index, extra);
+            scanComments(report, state, pos.index, extra, name);
         obs.solution = normalizeSolution(obs.solution);
         if (obs.latitude.isEmpty() && obs.longitude.isEmpty() && obs.ellipsoidalHeight.isEmpty()
             && name == state.base.name) {
@@ -637,8 +662,14 @@ void HandleGS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         }
         if (obs.rms2d.isEmpty() && !obs.rmsNorth.isEmpty() && !obs.rmsEast.isEmpty())
             obs.rms2d = hypot4(obs.rmsNorth, obs.rmsEast);
-        if (!failsFilter(report.Context.Filter, obs))
+        if (!failsFilter(report.Context.Filter, obs)) {
+            MarkLine(report, pos.index, LineClass::Reported, LineReason::GnssPoint, name);
             reportPoint(report, state, pos, name, code, extra);
+        } else {
+            MarkLine(report, pos.index, LineClass::NotUsed, LineReason::Filtered, name);
+        }
+    } else {
+        MarkLine(report, pos.index, LineClass::NotUsed, LineReason::DeletedPoint, name);
     }
     obs.ClearPointValues();
 }

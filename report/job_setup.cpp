@@ -200,12 +200,14 @@ void HandleJB(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     const QString name = ReadRawField(state, pos, "NM");
     if (!name.isEmpty() && name != job.projectName) {
         job.projectName = name;
+        MarkLine(report, pos.index, LineClass::Read, LineReason::JobValues);
         report.RpAddEmptyLine();
         Title(report, TranslateMsg("msgJBNM", "Nazwa projektu") + QStringLiteral(": ") + report.RpText(name));
     }
     const QString date = ReadRawField(state, pos, "DT");
     if (!date.isEmpty() && date != job.jobDate) {
         job.jobDate = date;
+        MarkLine(report, pos.index, LineClass::Read, LineReason::JobValues);
         const QStringList parts = date.split(QLatin1Char('-'));
         auto part = [&](int i) { return i < parts.size() ? parts[i] : QString(); };
         EmitDateLine(report, state, part(1) + QLatin1Char('-') + part(0) + QLatin1Char('-') + part(2));
@@ -260,6 +262,7 @@ void HandleDT(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     default: break;
     }
     job.wgs84Datum = name.isEmpty() || name == QLatin1String("WGS84");
+    MarkLine(report, pos.index, LineClass::Read, LineReason::JobValues);
     if (job.wgs84Datum && report.Options.CheckBoxDTnowgs)
         return;
     report.RpAddEmptyLine();
@@ -374,6 +377,7 @@ void HandleEQ(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     if (star > 0)
         vo = vo.left(star);
     job.l1Offset = vo;
+    MarkLine(report, pos.index, LineClass::Read, LineReason::JobValues);
     if (!report.Options.CheckBoxEQ) {
         job.pendingAntennaHeight.clear();
         return;
@@ -402,10 +406,24 @@ void HandleEQ(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     job.pendingAntennaHeight.clear();
 }
 
+namespace {
+
+// The job values comments set, to tell in the line account whether a comment changed one.
+QString commentValues(const JobSetupState& job)
+{
+    return QStringList{job.correctionStream, job.correctionFormat, job.softwareName, job.geoidFile,
+                       job.userCoordinateSystem, job.receiverType, job.receiverSerial, job.antennaType, job.l1Offset}
+        .join(QChar(0x1F));
+}
+
+} // namespace
+
 void HandleJobComment(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 {
     JobSetupState& job = state.job;
     const QString& line = pos.line;
+    const QString before = report.Lines.active ? commentValues(job) : QString();
+
     StreamFromQuotes(report, job, line);
     if (line.startsWith(QLatin1String("--RTK Method:")))
         RtkMethod(report, job, line);
@@ -430,6 +448,8 @@ void HandleJobComment(TZidUduReport& report, BodyState& state, const WalkPositio
         Equipment(job, line);
     if (line.startsWith(QLatin1String("--Antenna Type:")) || line.startsWith(QLatin1String("--Antenna:")))
         AntennaComment(report, job, line, report.Options.CheckBoxEQ);
+    if (report.Lines.active && commentValues(job) != before)
+        MarkLine(report, pos.index, LineClass::Read, LineReason::JobValues);
 }
 
 } // namespace trelvio

@@ -167,6 +167,14 @@ QString BaseIdReadAtRover(const TZidUduReport& report, const BodyState& state, i
     return line.mid(at + kBaseIdLabel.size());
 }
 
+QString BaseIdReadAtRover(TZidUduReport& report, const BodyState& state, int index)
+{
+    const QString name = BaseIdReadAtRover(std::as_const(report), state, index);
+    if (!name.isEmpty())
+        MarkLine(report, state.walk.nextBaseIdLine[index + 1], LineClass::Read, LineReason::BaseValues, name);
+    return name;
+}
+
 void BuildDeletedPointList(TZidUduReport& report, BodyState& state)
 {
     WalkState& walk = state.walk;
@@ -234,10 +242,13 @@ QString fgParam(const QString& work, const char* key)
     return value;
 }
 
-void readFieldGeniusComment(BodyState& state, QString& line)
+// True when the line is one of the two comments.
+bool readFieldGeniusComment(BodyState& state, QString& line)
 {
     ObservationState& obs = state.obs;
+    bool read = false;
     if (line.contains(QLatin1String(" Statistics"))) {
+        read = true;
         QString work = line;
         work.replace(QLatin1Char(','), QLatin1Char(';')).replace(QLatin1Char(' '), QLatin1Char(';'));
         if (line.contains(QLatin1String(" Obs=")))
@@ -263,7 +274,9 @@ void readFieldGeniusComment(BodyState& state, QString& line)
         work.replace(QLatin1Char(','), QLatin1Char(';')).replace(QLatin1Char(' '), QLatin1Char(';'));
         obs.epochs = obs.fgToleranceEpochs = fgParam(work, "Obs");
         obs.satellites = obs.fgToleranceSats = fgParam(work, "SVs");
+        read = true;
     }
+    return read;
 }
 
 constexpr unsigned tagCode(const char (&t)[3]) { return static_cast<unsigned>(t[0]) << 16 | static_cast<unsigned>(t[1]); }
@@ -299,6 +312,8 @@ void dispatch(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         // Survey Pro conversions write GK beside the GS of the same point.
         if (is("GS") || !state.walk.surveyPro)
             HandleGS(report, state, pos);
+        else
+            MarkLine(report, pos.index, LineClass::NotUsed, LineReason::SurveyProGK);
     }
     else if (is("CT")) HandleCT(report, state, pos);
     else if (is("RP")) HandleRP(report, state, pos);
@@ -313,6 +328,84 @@ void dispatch(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
         HandleBaseComment(report, state, pos);
         HandleStationComment(report, state, pos);
     }
+}
+
+// Reason of a line whose dispatch printed report lines that no section marked.
+LineReason printedReason(const QString& tag)
+{
+    static const QHash<QString, LineReason> reasons = {
+        {QStringLiteral("AH"), LineReason::AntennaHeight}, {QStringLiteral("LS"), LineReason::AntennaHeight},
+        {QStringLiteral("CT"), LineReason::Calibration},   {QStringLiteral("RP"), LineReason::Calibration},
+        {QStringLiteral("GR"), LineReason::Calibration},   {QStringLiteral("AP"), LineReason::Calibration},
+        {QStringLiteral("OF"), LineReason::PointComputation}, {QStringLiteral("OC"), LineReason::Station},
+        {QStringLiteral("BK"), LineReason::Backsight},     {QStringLiteral("SS"), LineReason::SideShot},
+        {QStringLiteral("SP"), LineReason::ComputedPoint}, {QStringLiteral("BP"), LineReason::BaseStation}};
+    return reasons.value(tag, LineReason::JobSetup);
+}
+
+// Class of a dispatched line that no section marked, by its record kind.
+void classifyByKind(TZidUduReport& report, const WalkPosition& pos)
+{
+    static const QHash<QString, LineReason> readKinds = {
+        {QStringLiteral("EP"), LineReason::ObservationValues}, {QStringLiteral("GQ"), LineReason::ObservationValues},
+        {QStringLiteral("CV"), LineReason::ObservationValues}, {QStringLiteral("BL"), LineReason::ObservationValues},
+        {QStringLiteral("RG"), LineReason::ObservationValues}, {QStringLiteral("RX"), LineReason::Heights},
+        {QStringLiteral("AH"), LineReason::Heights},           {QStringLiteral("LS"), LineReason::Heights},
+        {QStringLiteral("CT"), LineReason::CalibrationValues}, {QStringLiteral("RP"), LineReason::CalibrationValues},
+        {QStringLiteral("DE"), LineReason::KnownPoint}};
+    static const QStringList setupKinds = {QStringLiteral("JB"), QStringLiteral("ES"), QStringLiteral("PJ"),
+                                           QStringLiteral("DT"), QStringLiteral("HA"), QStringLiteral("VA"),
+                                           QStringLiteral("CS"), QStringLiteral("EQ"), QStringLiteral("BP")};
+    const QString& tag = pos.tag;
+    auto mark = [&](LineClass c, LineReason r) { report.Lines.Mark(pos.index, c, r); };
+    if (tag == QLatin1String("--")) {
+        if (pos.line.size() > 5 && pos.line[4] == QLatin1Char(','))
+            mark(LineClass::Skipped, LineReason::CommentedOut);
+        else
+            mark(LineClass::NotUsed, LineReason::Note);
+    } else if (const auto it = readKinds.constFind(tag); it != readKinds.constEnd()) {
+        mark(LineClass::Read, it.value());
+    } else if (setupKinds.contains(tag)) {
+        mark(LineClass::NotUsed, LineReason::Repeated);
+    } else if (tag == QLatin1String("DP") && pos.line.startsWith(QLatin1String("DP,PN"))) {
+        report.Lines.Mark(pos.index, LineClass::Read, LineReason::Deletion, pos.line.mid(5));
+    } else if (tag == QLatin1String("EE") || tag == QLatin1String("GP")) {
+        mark(LineClass::NotUsed, LineReason::Ignored);
+    } else if (tag.isEmpty()) {
+        mark(LineClass::NotUsed, LineReason::NoTag);
+    } else if (tag == QLatin1String("OF") && !report.Options.CheckBoxCalcPts) {
+        mark(LineClass::NotUsed, LineReason::OptionOff);
+    } else {
+        mark(LineClass::NotUsed, LineReason::NotShown);
+    }
+}
+
+// Account of a dispatched line: its record kind, whether it printed, else its kind's class.
+void accountDispatched(TZidUduReport& report, const WalkPosition& pos, qsizetype reportLinesBefore, bool revived)
+{
+    LineAccount& a = report.Lines;
+    if (pos.index < 0 || pos.index >= static_cast<int>(a.marks.size()))
+        return;
+    LineMark& m = a.marks[static_cast<size_t>(pos.index)];
+    m.tag[0] = pos.tag.size() > 0 ? pos.tag[0].unicode() : 0;
+    m.tag[1] = pos.tag.size() > 1 ? pos.tag[1].unicode() : 0;
+    m.revived = m.revived || revived;
+    if (report.ReportSL.size() > reportLinesBefore)
+        a.Mark(pos.index, LineClass::Reported, printedReason(pos.tag));
+    if (m.cls == LineClass::Unset)
+        classifyByKind(report, pos);
+}
+
+// A base made from an observation and its vector line: the vector line is read for a base the
+// report keeps; a base it does not keep leaves the observation to its second reading.
+void accountSynthesizedBase(LineAccount& a, int index, int vectorIndex)
+{
+    LineMark& m = a.marks[static_cast<size_t>(index)];
+    if (m.cls == LineClass::NotUsed) {
+        m = LineMark{};
+        return;
+    }
+    a.Mark(vectorIndex, LineClass::Read, LineReason::BaseValues);
 }
 
 } // namespace
@@ -334,6 +427,9 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
         control->linesTotal.store(n, std::memory_order_relaxed);
     buildBaseIdIndex(raw, walk);
 
+    LineAccount& account = report.Lines;
+    const bool accounting = account.active;
+
     WalkPosition pos;
     QString prevLine;
     QString lastTag;
@@ -344,13 +440,20 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
         const bool secondRead = readAgain;
         readAgain = false;
         QString line = raw[i];
+        bool revived = false;
+        if (accounting)
+            account.current = i;
 
         if (line.size() > 5) {
             if (!walk.surveyPro) {
-                if (startsWith(line, "--") && line[4] == QLatin1Char(',') && !StaysCommentedOut(line))
+                if (startsWith(line, "--") && line[4] == QLatin1Char(',') && !StaysCommentedOut(line)) {
                     line.remove(0, 2);   // a commented-out record is read as the record
-                if (startsWith(line, "--DT"))
+                    revived = true;
+                }
+                if (startsWith(line, "--DT")) {
                     line = QStringLiteral("JB,DT") + line.mid(4);
+                    revived = true;
+                }
             }
             if (startsWith(line, "GPS,")) {
                 line = QStringLiteral("EP") + line.mid(3);
@@ -374,8 +477,8 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
         if (!walk.polishV4 && polishV4Mark.indexIn(line) >= 0)
             walk.polishV4 = true;
 
-        if (walk.fieldGenius)
-            readFieldGeniusComment(state, line);
+        if (walk.fieldGenius && readFieldGeniusComment(state, line))
+            MarkLine(report, i, LineClass::Read, LineReason::ObservationValues);
 
         if (line.size() >= 4) {
             pos.index = i;
@@ -385,7 +488,16 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
             pos.tag = RecordTag(line);
             lastTag = pos.tag;
             pos.nextLine = i + 1 < n ? raw[i + 1] : raw[i];
+            const qsizetype reportLinesBefore = accounting ? report.ReportSL.size() : 0;
             dispatch(report, state, pos);
+            if (accounting) {
+                accountDispatched(report, pos, reportLinesBefore, revived);
+                if (readAgain)
+                    accountSynthesizedBase(account, i, i + 3);
+            }
+        } else if (accounting) {
+            const bool blank = line.trimmed().isEmpty();
+            account.Mark(i, blank ? LineClass::Skipped : LineClass::NotUsed, blank ? LineReason::Blank : LineReason::TooShort);
         }
         prevLine = line;
         if (!readAgain)

@@ -67,5 +67,7 @@ bool IsDeletedFurtherDown(const WalkState& walk, const QString& name, int index)
 
 // Name given by the first "Base ID read at rover: " label after raw index `index`, or empty.
 QString BaseIdReadAtRover(const TZidUduReport& report, const BodyState& state, int index);
+// The same, marking the label line as read in the line account.
+QString BaseIdReadAtRover(TZidUduReport& report, const BodyState& state, int index);
 
 } // namespace trelvio

@@ -431,16 +431,32 @@ void TZidUduReport::generateBody()
     mode = ModeNone;
     rplineoffset = 0;
     correctionStreamName_.clear();
+    Lines.Start(static_cast<int>(RawFileSL.size()), Context.AccountLines || Options.CheckBoxLineSummary);
 
     WalkRawLines(*this, state);
     CompleteSketch(Sketch);
+    Lines.SettlePendingBases(false);
 
     if (Options.CheckBoxAvCoord)
         GenerateAvCoordReport();
     if (Options.CheckBoxCtrlPtsCoord)
         GenerateCtrlPtReport();
+    if (Options.CheckBoxLineSummary)
+        addLineSummary();
     if (HtmlMode && tableOpen())
         RpAddLine(QStringLiteral("</table>"));
+}
+
+void TZidUduReport::addLineSummary()
+{
+    int notUsed = 0;
+    for (const LineMark& m : Lines.marks)
+        notUsed += m.cls == LineClass::NotUsed || m.cls == LineClass::Unset;
+    QString text = TranslateMsg(QStringLiteral("msgLineSummary"), QStringLiteral("Wczytano %1 wierszy, nieużyte: %2 (zob. check)"));
+    text.replace(QLatin1String("%1"), QString::number(RawFileSL.size()));
+    text.replace(QLatin1String("%2"), QString::number(notUsed));
+    RpAddEmptyLine();
+    RpAddLine(text);
 }
 
 void TZidUduReport::finalPasses()

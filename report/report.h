@@ -6,6 +6,7 @@
 #include "input/geo_table.h"
 #include "report/generation_context.h"
 #include "report/sketch.h"
+#include "report/line_account.h"
 
 #include <QString>
 #include <QStringList>
@@ -124,6 +125,9 @@ public:
 
     // The file, precisions, filter, prompts and coordinate slots this report generates with.
     GenerationContext Context;
+    // What the last body did with each raw line; kept while Context.AccountLines or the
+    // line summary option is on.
+    LineAccount Lines;
 
     // Regenerates the document from RawFileSL. Never throws: a failure (an unreadable companion
     // file, a missing catalogue) comes back as a status naming the file, and the document of
@@ -186,6 +190,7 @@ private:
     void finalPasses();
     QStringList sketchLines();
     void insertHtmlHead();
+    void addLineSummary();
     QString correctionStreamName_;   // from the last body, for "$EUPOS_INFO" and "$RT?"
     friend struct BodyAccess;
 public:
@@ -193,6 +198,19 @@ public:
     void SetCorrectionStreamName(const QString& name) { correctionStreamName_ = name; }
     const QString& CorrectionStreamName() const { return correctionStreamName_; }
 };
+
+// Marks a raw line in the account; nothing while no account is kept.
+inline void MarkLine(TZidUduReport& report, int index, LineClass cls, LineReason reason, const QString& name = {})
+{
+    if (report.Lines.active)
+        report.Lines.Mark(index, cls, reason, name);
+}
+// The same for the line the walk is dispatching.
+inline void MarkCurrentLine(TZidUduReport& report, LineClass cls, LineReason reason, const QString& name = {})
+{
+    if (report.Lines.active)
+        report.Lines.Mark(report.Lines.current, cls, reason, name);
+}
 
 // What opening a raw file and generating its report sets before the generation: the report's
 // context (raw path, CSV input, display precisions), raw lines, output style and template,

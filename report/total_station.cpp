@@ -117,9 +117,13 @@ bool StaysCommentedOut(const QString& line)
            && tags.contains(line.mid(2, 2));
 }
 
-void HandleMO(TZidUduReport&, BodyState& state, const WalkPosition& pos)
+void HandleMO(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 {
-    state.station.degrees = rawField(state, pos.line, QStringLiteral("AU")) == QLatin1String("0");
+    const QString au = rawField(state, pos.line, QStringLiteral("AU"));
+    const bool before = state.station.degrees;
+    state.station.degrees = au == QLatin1String("0");
+    if (!au.isEmpty() || before != state.station.degrees)
+        MarkLine(report, pos.index, LineClass::Read, LineReason::AngleUnit);
 }
 
 namespace {
@@ -179,6 +183,7 @@ void HandleOC(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     report.Sketch.stations.push_back({op, st.x, st.y, QString(), false, 0, 0});
     st.fullCircle = 400;
     st.oriented = false;
+    MarkLine(report, pos.index, LineClass::Reported, LineReason::Station, op);
 }
 
 // ---- BK ----------------------------------------------------------------------------------
@@ -188,6 +193,7 @@ namespace {
 // The measurement of the backsight and the rod height in force at it.
 struct BacksightShot {
     bool found = false;
+    int index = -1;   // raw index of the measurement
     QString ze;
     QString sd;
     QString rodHeightText;
@@ -219,12 +225,82 @@ BacksightShot findBacksightShot(const TZidUduReport& report, const BodyState& st
                                 && rawField(state, line, QStringLiteral("FP")) == bp;
         if (tag == QLatin1String("BD") || observesBp) {
             shot.found = true;
+            shot.index = j;
             shot.ze = rawField(state, line, QStringLiteral("ZE"));
             shot.sd = rawField(state, line, QStringLiteral("SD"));
             break;
         }
     }
     return shot;
+}
+
+// The controller's own check of a backsight, in its notes after the measurement:
+// "--Calculated: AR..., HD48.195, Z-2.443", "--Measured: ...", "--Delta: AR..., HD-0.010, Z-0.005".
+struct ControllerCheck {
+    QString hd;        // horizontal distance: measured - calculated
+    QString z;         // elevation of the backsight point: measured - calculated
+    std::vector<std::pair<int, bool>> lines;   // note index, its values shown
+    bool found() const { return !hd.isEmpty() || !z.isEmpty(); }
+};
+
+// HD and Z of a check note ("AR..., HD48.195, Z-2.443").
+void checkValues(const QString& note, QString& hd, QString& z)
+{
+    const QString body = note.mid(note.indexOf(QLatin1Char(':')) + 1);
+    for (const QString& part : body.split(QLatin1Char(','))) {
+        const QString item = part.trimmed();
+        if (item.startsWith(QLatin1String("HD")))
+            hd = item.mid(2);
+        else if (item.startsWith(QLatin1Char('Z')) && !item.startsWith(QLatin1String("ZE")))
+            z = item.mid(1);
+    }
+}
+
+// Notes between the BK and its measurement and right after the measurement.
+ControllerCheck findControllerCheck(const QStringList& raw, int bkIndex, int shotIndex)
+{
+    QString calcHd, calcZ, measHd, measZ, deltaHd, deltaZ;
+    int calcLine = -1, measLine = -1, deltaLine = -1;
+    for (int j = bkIndex + 1; j < raw.size(); ++j) {
+        const QString& line = raw[j];
+        if (!line.startsWith(QLatin1String("--"))) {
+            if (j <= shotIndex)
+                continue;   // height changes and the measurement itself
+            break;
+        }
+        if (line.startsWith(QLatin1String("--Calculated:"))) {
+            checkValues(line, calcHd, calcZ);
+            calcLine = j;
+        } else if (line.startsWith(QLatin1String("--Measured:"))) {
+            checkValues(line, measHd, measZ);
+            measLine = j;
+        } else if (line.startsWith(QLatin1String("--Delta:"))) {
+            checkValues(line, deltaHd, deltaZ);
+            deltaLine = j;
+        }
+    }
+    ControllerCheck check;
+    if (deltaLine >= 0) {
+        check.hd = deltaHd;
+        check.z = deltaZ;
+    } else if (calcLine >= 0 && measLine >= 0) {
+        // Without its delta note the difference of the two notes is the controller's check.
+        auto difference = [](const QString& measured, const QString& calculated) {
+            if (measured.isEmpty() || calculated.isEmpty())
+                return QString();
+            return FormatFixed(4, static_cast<double>(ParseFloat(measured) - ParseFloat(calculated)));
+        };
+        check.hd = difference(measHd, calcHd);
+        check.z = difference(measZ, calcZ);
+    }
+    if (check.found()) {
+        for (int line : {calcLine, measLine})
+            if (line >= 0)
+                check.lines.emplace_back(line, deltaLine < 0);
+        if (deltaLine >= 0)
+            check.lines.emplace_back(deltaLine, true);
+    }
+    return check;
 }
 
 } // namespace
@@ -236,6 +312,7 @@ void HandleBK(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     const QString bc = rawField(state, pos.line, QStringLiteral("BC"));
     const QString bs = rawField(state, pos.line, QStringLiteral("BS"));
     const BacksightShot shot = findBacksightShot(report, state, pos.index, bp);
+    const ControllerCheck check = findControllerCheck(report.RawFileSL, pos.index, shot.index);
 
     double bx = 0, by = 0, bh = 0;
     bool bpKnown = false;
@@ -278,7 +355,11 @@ void HandleBK(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     hdr += report.RpCell(TranslateMsg("msgTSHA", "Kąt poziomy"), 13) + report.RpCell(TranslateMsg("msgTSVA", "Kąt pionowy"), 13)
            + report.RpCell(TranslateMsg("msgTSSD", "Odl. skośna"), 13) + report.RpCell(TranslateMsg("msgTSI", "H.tycz"), 8);
     if (residuals)
-        hdr += report.RpCell(TranslateMsg("msgHdev", "o.poz."), 7) + report.RpCell(TranslateMsg("msgVdev", "o.pion."), 0);
+        hdr += report.RpCell(TranslateMsg("msgHdev", "o.poz."), 7)
+               + report.RpCell(TranslateMsg("msgVdev", "o.pion."), check.found() ? 8 : 0);
+    if (check.found())
+        hdr += report.RpCell(TranslateMsg("msgCtrlHdev", "rej.o.poz."), 12)
+               + report.RpCell(TranslateMsg("msgCtrlVdev", "rej.o.pion."), 0);
     report.RpAddLine(report.RpTableBegin() + report.RpRow(hdr));
 
     QString row = report.RpCellText(bp, 13);
@@ -292,11 +373,23 @@ void HandleBK(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
            + textNumberCell(report, shot.sd, report.PrecXY(), report.PrecXY() + 10)
            + textNumberCell(report, shot.rodHeightText, 3, 8);
     if (residuals) {
+        const int vresWidth = check.found() ? -8 : -7;
         row += numberCell(report, static_cast<double>(hres), report.PrecXY(), -7)
-               + (bpHeight ? numberCell(report, static_cast<double>(vres), report.PrecH(), -7)
-                           : report.RpCell(QString(), -7));
+               + (bpHeight ? numberCell(report, static_cast<double>(vres), report.PrecH(), vresWidth)
+                           : report.RpCell(QString(), vresWidth));
+    }
+    if (check.found()) {
+        // The controller's figures beside ours, in the same decimals.
+        row += textNumberCell(report, check.hd, report.PrecXY(), -12) + textNumberCell(report, check.z, report.PrecH(), -12);
     }
     report.RpAddLine(report.RpRow(row) + report.RpTableEnd());
+
+    MarkLine(report, pos.index, LineClass::Reported, LineReason::Backsight, bp);
+    if (shot.found)
+        MarkLine(report, shot.index, LineClass::Reported, LineReason::Backsight, bp);
+    for (const auto& [line, shown] : check.lines)
+        MarkLine(report, line, shown ? LineClass::Reported : LineClass::Read,
+                 shown ? LineReason::Backsight : LineReason::BacksightCheck, bp);
 }
 
 // ---- SS ----------------------------------------------------------------------------------
@@ -350,6 +443,7 @@ void HandleSS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     if (withCode)
         row += report.RpCellText(code, 0);
     report.RpAddLine(report.RpRow(row));
+    MarkLine(report, pos.index, LineClass::Reported, LineReason::SideShot, fp);
 }
 
 // ---- SP ----------------------------------------------------------------------------------
@@ -445,10 +539,13 @@ void HandleSP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     const ComputedKind kind = ComputedPointKind(pos.prevLine, pos.nextLine);
     if (kind == ComputedKind::None) {
         addStoredPoint(report, pn, n, e, el);
+        MarkLine(report, pos.index, LineClass::Read, LineReason::KnownPoint, pn);
         return;
     }
-    if (!report.Options.CheckBoxCalcPts)
+    if (!report.Options.CheckBoxCalcPts) {
+        MarkLine(report, pos.index, LineClass::NotUsed, LineReason::OptionOff, pn);
         return;
+    }
 
     int tableMode = ModeIntersected;
     QString title;
@@ -482,6 +579,9 @@ void HandleSP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
                                           static_cast<double>(ParseFloat(e)), h, 0.001, 0.001});
     report.Sketch.points.push_back({SketchPoint::Kind::Computed, pn, code, true, report.sppointlist.back().x,
                                     report.sppointlist.back().y, false, 0, 0});
+    MarkLine(report, pos.index, LineClass::Reported, LineReason::ComputedPoint, pn);
+    const bool describedBelow = kind == ComputedKind::TwoDistance || kind == ComputedKind::LineOffset;
+    MarkLine(report, describedBelow ? pos.index + 1 : pos.index - 1, LineClass::Reported, LineReason::ComputedNote, pn);
 }
 
 // ---- DE, OF ------------------------------------------------------------------------------
@@ -620,15 +720,24 @@ void adjustmentsComment(TZidUduReport& report, const WalkPosition& pos)
 
 void HandleStationComment(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 {
-    if (!report.Options.CheckBoxCalcPts)
-        return;
     const QString& line = pos.line;
+    const bool computation = line.startsWith(QLatin1String("--Offset GPS by "))
+                             || line.startsWith(QLatin1String("--Offset GPS,PN"))
+                             || line.startsWith(QLatin1String("--Adjustments: "));
+    if (!report.Options.CheckBoxCalcPts) {
+        if (computation)
+            MarkLine(report, pos.index, LineClass::NotUsed, LineReason::OptionOff);
+        return;
+    }
+    const qsizetype before = report.ReportSL.size();
     if (line.startsWith(QLatin1String("--Offset GPS by ")))
         offsetMethodComment(report, state, pos);
     else if (line.startsWith(QLatin1String("--Offset GPS,PN")))
         auxiliaryObservationComment(report, state, pos);
     else if (line.startsWith(QLatin1String("--Adjustments: ")))
         adjustmentsComment(report, pos);
+    if (computation && report.ReportSL.size() > before)
+        MarkLine(report, pos.index, LineClass::Reported, LineReason::PointComputation);
 }
 
 } // namespace trelvio

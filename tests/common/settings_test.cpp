@@ -253,7 +253,7 @@ TEST(OptionRules, ExclusionsAndEnabling)
     EXPECT_FALSE(SetOptionFromText(o, *FindOption("SpinEditPrecXY"), "x"));
     ASSERT_TRUE(SetOptionFromText(o, *FindOption("SpinEditPrecXY"), "0"));
     EXPECT_EQ(o.SpinEditPrecXY, 1);
-    EXPECT_EQ(OptionTable().size(), 43u);
+    EXPECT_EQ(OptionTable().size(), 44u);   // the 42 of the options window, the seal and the line summary
     EXPECT_EQ(FindOption("nope"), nullptr);
 }
 

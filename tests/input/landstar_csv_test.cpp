@@ -353,3 +353,20 @@ TEST(LandstarCsv, KrasowskiBaseIsWrittenOnWgs84)
     }
     ResetGeodesy();
 }
+
+// Each RW5 line names the CSV line it came from; a row too short to convert gives none.
+TEST(LandstarCsv, LineNumbersOfConvertedLines)
+{
+    const QStringList source = lines({"Name,X,Y,Height,Code,Time",
+                                      "P1,5800100.000,6500200.000,101.500,kerb,2019Y05M14D10H23M05S",
+                                      "short,row",
+                                      "P2,5800200.000,6500300.000,102.000,fence,2019Y05M14D10H25M00S"});
+    FakeSystems sys;
+    QStringList raw;
+    std::vector<int> numbers{99};
+    ASSERT_TRUE(ConvertLandstarCsv(source, raw, nullptr, &sys, &numbers));
+    ASSERT_EQ(numbers.size(), static_cast<size_t>(raw.size()));
+    ASSERT_EQ(raw.size(), 11);   // CS, then JB AH EP GQ GS for each row
+    EXPECT_TRUE(raw[0].startsWith(QStringLiteral("CS,")));
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 2, 2, 2, 2, 4, 4, 4, 4, 4}));
+}

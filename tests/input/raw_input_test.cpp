@@ -61,6 +61,15 @@ protected:
     QTemporaryDir dir;
 };
 
+// Source line of the first converted line that starts with prefix, -1 when none does.
+int sourceOfLine(const RawInput& in, const QString& prefix)
+{
+    for (qsizetype i = 0; i < in.lines.size(); ++i)
+        if (in.lines[i].startsWith(prefix))
+            return in.sourceLines[static_cast<size_t>(i)];
+    return -1;
+}
+
 } // namespace
 
 TEST_F(RawInputTest, XpadJobOnlyWithRawExtension)
@@ -158,4 +167,39 @@ TEST_F(RawInputTest, MissingCatalogueFileNamesBothFiles)
     EXPECT_TRUE(in.error.contains(QStringLiteral("proj.txt"))) << in.error.toStdString();
     // What was written before the failure stays: the first row's date record.
     EXPECT_EQ(in.lines, QStringList{QStringLiteral("JB,DT05-14-2019")});
+}
+
+// Converted input names, for each RW5 line, the line of the file it came from: a point's GS
+// its PNT record, its EP and AH the GPS record, its GQ the QTY record; a base's RG and BP the
+// base's PNT. The base's QTY and the unknown record give no line. Plain files carry none.
+TEST_F(RawInputTest, ConvertedLinesKnowTheirSourceLine)
+{
+    RawInput xpad;
+    ASSERT_TRUE(LoadRawInput(copy(QStringLiteral("job.raw"), QStringLiteral("job.raw")), xpad));
+    ASSERT_EQ(xpad.sourceLines.size(), static_cast<size_t>(xpad.lines.size()));
+    auto sourceOf = [&](const QString& rw5) {
+        const qsizetype at = xpad.lines.indexOf(rw5);
+        return at < 0 ? -1 : xpad.sourceLines[static_cast<size_t>(at)];
+    };
+    EXPECT_EQ(sourceOf(QStringLiteral("JB,NMKrakow,DT05-14-2019")), 1);
+    EXPECT_EQ(sourceOf(QStringLiteral("VA,PV3,GNPL-geoid-2011")), 3);
+    EXPECT_EQ(sourceOf(QStringLiteral("AH,DCROVER,MA1.8000")), 8);
+    EXPECT_EQ(sourceOf(QStringLiteral("GS,PN3,N 5545100.000,E 7432100.000,EL214.000,--")), 13);
+    EXPECT_EQ(sourceOf(QStringLiteral("SP,PNK1,N 5544400.500,E 7431500.250,EL216.000,--keyed")), 19);
+    EXPECT_EQ(sourceOfLine(xpad, QStringLiteral("GQ,DCROVER,SV14,")), 12);
+    EXPECT_EQ(sourceOfLine(xpad, QStringLiteral("BP,PNB,")), 6);
+    EXPECT_EQ(xpad.unconvertedLines, (std::vector<int>{5, 20}));
+
+    RawInput csv;
+    ASSERT_TRUE(LoadRawInput(copy(QStringLiteral("landstar.csv"), QStringLiteral("job.csv")), csv));
+    ASSERT_EQ(csv.sourceLines.size(), static_cast<size_t>(csv.lines.size()));
+    EXPECT_EQ(csv.sourceLines.front(), 1);   // the system record, from the header row
+    EXPECT_EQ(sourceOfLine(csv, QStringLiteral("GS,PNP2,")), 3);
+    EXPECT_EQ(sourceOfLine(csv, QStringLiteral("BP,PNBase:P3,")), 4);
+    EXPECT_TRUE(csv.unconvertedLines.empty());
+
+    RawInput plain;
+    ASSERT_TRUE(LoadRawInput(copy(QStringLiteral("job.rw5"), QStringLiteral("plain.rw5")), plain));
+    EXPECT_TRUE(plain.sourceLines.empty());
+    EXPECT_TRUE(plain.unconvertedLines.empty());
 }

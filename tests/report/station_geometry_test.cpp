@@ -72,8 +72,9 @@ TEST(StationGeometry, DegreeSetupInFieldOrder)
         "1            5000.000     2000.000     100.000  1.600",
         "",
         "Nawiązanie tachimetryczne",
-        "Nr           x            y            h        Kąt poziomy  Kąt pionowy  Odl. skośna  H.tycz  o.poz. o.pion.",
-        "2            5030.000     2040.000     102.293  10.00000     87.43210     50.043       1.300    0.003 -0.004 ",
+        // The controller's own check (its "--Delta" note) stands beside our residuals.
+        "Nr           x            y            h        Kąt poziomy  Kąt pionowy  Odl. skośna  H.tycz  o.poz. o.pion. rej.o.poz.  rej.o.pion.",
+        "2            5030.000     2040.000     102.293  10.00000     87.43210     50.043       1.300    0.003  -0.004       0.003      -0.004 ",
         "",
         "Pomiary tachimetryczne",
         "Nr           x            y            h        Kąt poziomy  Kąt pionowy  Odl. skośna  H.tycz  Kod",

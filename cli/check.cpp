@@ -1,0 +1,96 @@
+#include "cli/check.h"
+
+#include "cli/report_command.h"
+#include "common/files.h"
+#include "input/raw_input.h"
+#include "report/line_account.h"
+
+#include <QFileInfo>
+
+namespace trelvio {
+
+namespace {
+
+// Rows for the file's lines that a conversion turned into no RW5 line.
+std::vector<LineAccountRow> unconvertedRows(const RawInput& input, const QString& rawPath)
+{
+    std::vector<LineAccountRow> rows;
+    if (input.unconvertedLines.empty())
+        return rows;
+    QStringList file;
+    ReadTextLines(rawPath, file);
+    for (int n : input.unconvertedLines) {
+        const QString text = n - 1 < file.size() ? file[n - 1].trimmed() : QString();
+        LineAccountRow row;
+        row.sourceLine = n;
+        if (text.isEmpty()) {
+            row.cls = LineClass::Skipped;
+            row.reason = LineReasonText(LineReason::Blank);
+        } else {
+            row.cls = LineClass::NotUsed;
+            row.kind = input.csvInput ? QStringLiteral("CSV") : text.left(3);
+            row.reason = QStringLiteral("not converted: the conversion takes nothing from this line");
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    ReportArgs a;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString error;
+        if (TakeReportOption(args, i, a, error)) {
+            if (!error.isEmpty()) {
+                PrintError(err, error);
+                return ExitUsage;
+            }
+            continue;
+        }
+        if (args[i].startsWith(QLatin1Char('-')) || !a.raw.isEmpty()) {
+            PrintError(err, QStringLiteral("check: unexpected argument %1").arg(args[i]));
+            return ExitUsage;
+        }
+        a.raw = args[i];
+    }
+    if (a.raw.isEmpty()) {
+        PrintError(err, QStringLiteral("check: no raw file given"));
+        return ExitUsage;
+    }
+
+    TZidUduReport report;
+    if (const int rc = PrepareReport(a, report, err); rc != ExitDone)
+        return rc;
+    report.Context.AccountLines = true;
+    if (const int rc = GenerateOrFail(report, err); rc != ExitDone)
+        return rc;
+
+    // The original line numbers of converted input (the lines are loaded the same way again).
+    const QString rawPath = QFileInfo(a.raw).absoluteFilePath();
+    RawInput input;
+    if (!LoadRawInput(rawPath, input) || input.lines != report.RawFileSL) {
+        PrintError(err, QStringLiteral("cannot read %1").arg(a.raw));
+        return ExitIo;
+    }
+    const std::vector<LineAccountRow> rows = LineAccountRows(report, input.sourceLines, unconvertedRows(input, rawPath));
+
+    const QStringList lines = a.html ? LineAccountHtml(rows, QStringLiteral("Line account of %1").arg(QFileInfo(a.raw).fileName()))
+                                     : LineAccountText(rows);
+    if (a.output.isEmpty()) {
+        for (const QString& line : lines)
+            out << line << '\n';
+        out.flush();
+    } else {
+        QString error;
+        if (!WriteTextLines(a.output, lines, TextEncoding::Utf8, QStringLiteral("\n"), &error)) {
+            PrintError(err, error);
+            return ExitIo;
+        }
+    }
+    return CountLineAccount(rows).count(LineClass::NotUsed) > 0 ? ExitSomeNotUsed : ExitDone;
+}
+
+} // namespace trelvio
