@@ -244,8 +244,13 @@ QString PadText(const QString& text, int width)
     const qsizetype w = width < 0 ? -static_cast<qsizetype>(width) : width;
     if (text.size() >= w)
         return text;
-    const QString blanks(w - text.size(), QLatin1Char(' '));
-    return width > 0 ? text + blanks : blanks + text;
+    QString out;
+    out.reserve(w);
+    if (width > 0)
+        out.append(text).resize(w, QLatin1Char(' '));
+    else
+        out.fill(QLatin1Char(' '), w - text.size()).append(text);
+    return out;
 }
 
 QString HtmlEscape(const QString& text)

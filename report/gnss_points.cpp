@@ -1,3 +1,6 @@
+// Concatenations build each string in one allocation (point rows add up on big files).
+#define QT_USE_QSTRINGBUILDER
+
 #include "report/gnss_points.h"
 
 #include "common/datetime.h"
@@ -286,7 +289,7 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
             continue;
         }
         if (s.startsWith(QLatin1String("DZ,"))) {
-            extra = (extra + QStringLiteral(" DZ=") + cellNumber(field(state, s, "DZ"), 3)).trimmed();
+            extra = QString(extra + QStringLiteral(" DZ=") + cellNumber(field(state, s, "DZ"), 3)).trimmed();
             continue;
         }
         if (s.startsWith(QLatin1String(",GT,"))) {
@@ -578,7 +581,7 @@ void reportPoint(TZidUduReport& report, BodyState& state, const WalkPosition& po
     if (o.CheckBoxDisplayElevationMask)
         r += report.RpCellText(obs.elevationMask, 4);
     if (o.CheckBoxCode)
-        r += report.RpCellText((code + QLatin1Char(' ') + extra).trimmed(), 0);
+        r += report.RpCellText(QString(code + QLatin1Char(' ') + extra).trimmed(), 0);
     report.RpAddLine(report.RpRow(r));
 
     const double x = num(g.x), y = num(g.y);

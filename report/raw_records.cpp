@@ -1,3 +1,6 @@
+// Concatenations build each string in one allocation (point rows add up on big files).
+#define QT_USE_QSTRINGBUILDER
+
 #include "report/raw_records.h"
 
 #include "common/numbers.h"
@@ -32,18 +35,43 @@ QString RecordTag(const QString& line)
 
 namespace {
 
-// The text after the first ",KEY" up to the next comma; found without building ",KEY".
+bool keyMatches(const QChar* at, QLatin1StringView key)
+{
+    for (qsizetype i = 0; i < key.size(); ++i)
+        if (at[i].unicode() != static_cast<unsigned char>(key[i].toLatin1()))
+            return false;
+    return true;
+}
+
+bool keyMatches(const QChar* at, QStringView key)
+{
+    for (qsizetype i = 0; i < key.size(); ++i)
+        if (at[i] != key[i])
+            return false;
+    return true;
+}
+
+// The text after the first ",KEY" (or KEY at the line's start) up to the next comma. Only
+// the field starts are tried: one pass over the line, no search string built.
 template <typename Key>
 QString fieldValue(const QString& line, Key key)
 {
-    qsizetype at = line.indexOf(key);
-    while (at >= 0 && (at == 0 || line[at - 1] != QLatin1Char(',')))
-        at = line.indexOf(key, at + 1);
-    if (at < 0)
+    const QChar* d = line.constData();
+    const qsizetype n = line.size();
+    const qsizetype k = key.size();
+    qsizetype at = 0;
+    while (at + k <= n && !keyMatches(d + at, key)) {
+        while (at < n && d[at] != QLatin1Char(','))
+            ++at;
+        ++at;   // past the comma (or past the end: no match)
+    }
+    if (at + k > n)
         return {};
-    const qsizetype start = at + key.size();
-    const qsizetype end = line.indexOf(QLatin1Char(','), start);
-    return end < 0 ? line.mid(start) : line.mid(start, end - start);
+    const qsizetype start = at + k;
+    qsizetype end = start;
+    while (end < n && d[end] != QLatin1Char(','))
+        ++end;
+    return line.mid(start, end - start);
 }
 
 template <typename Key>
