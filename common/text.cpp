@@ -63,11 +63,30 @@ namespace {
 // Replaces the leftmost occurrence again and again. Scanning resumes a search length before
 // the replacement so occurrences formed with the left neighbours are still found, without
 // rescanning the whole text on every step.
+// First occurrence of a non-empty search at or after from: a plain scan, cheaper than the
+// general search on the short texts this is used on.
+qsizetype findFrom(const QString& text, const QString& search, qsizetype from)
+{
+    const QChar* d = text.constData();
+    const QChar* s = search.constData();
+    const qsizetype k = search.size();
+    for (qsizetype last = text.size() - k; from <= last; ++from) {
+        if (d[from] != s[0])
+            continue;
+        qsizetype i = 1;
+        while (i < k && d[from + i] == s[i])
+            ++i;
+        if (i == k)
+            return from;
+    }
+    return -1;
+}
+
 void replaceRepeatedly(QString& text, const QString& search, const QString& replacement)
 {
     qsizetype from = 0;
     for (;;) {
-        const qsizetype at = text.indexOf(search, from);
+        const qsizetype at = findFrom(text, search, from);
         if (at < 0)
             return;
         text.replace(at, search.size(), replacement);

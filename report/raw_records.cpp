@@ -11,6 +11,7 @@
 #include "report/report.h"
 
 #include <QStringMatcher>
+#include <QVarLengthArray>
 
 #include <charconv>
 #include <cmath>
@@ -51,27 +52,52 @@ bool keyMatches(const QChar* at, QStringView key)
     return true;
 }
 
-// The text after the first ",KEY" (or KEY at the line's start) up to the next comma. Only
-// the field starts are tried: one pass over the line, no search string built.
+// Where the fields of a line start: 0 and after every comma. Sections read many keys of the
+// same line in a row, so the starts of the last line are kept; the line itself is held, so
+// its buffer cannot be freed and reused for other text while it is remembered.
+struct FieldStarts {
+    QString line;
+    QVarLengthArray<qsizetype, 32> starts;
+};
+
+const FieldStarts& fieldStarts(const QString& line)
+{
+    thread_local FieldStarts cache;
+    if (cache.line.constData() == line.constData() && cache.line.size() == line.size())
+        return cache;
+    cache.line = line;
+    cache.starts.clear();
+    cache.starts.append(0);
+    const QChar* d = line.constData();
+    for (qsizetype i = 0, n = line.size(); i < n; ++i)
+        if (d[i] == QLatin1Char(','))
+            cache.starts.append(i + 1);
+    return cache;
+}
+
+// The text after the first ",KEY" (or KEY at the line's start) up to the next comma.
 template <typename Key>
 QString fieldValue(const QString& line, Key key)
 {
+    const FieldStarts& fields = fieldStarts(line);
     const QChar* d = line.constData();
     const qsizetype n = line.size();
     const qsizetype k = key.size();
-    qsizetype at = 0;
-    while (at + k <= n && !keyMatches(d + at, key)) {
-        while (at < n && d[at] != QLatin1Char(','))
-            ++at;
-        ++at;   // past the comma (or past the end: no match)
+    const qsizetype count = fields.starts.size();
+    for (qsizetype f = 0; f < count; ++f) {
+        const qsizetype at = fields.starts[f];
+        if (at + k > n)
+            break;
+        if (!keyMatches(d + at, key))
+            continue;
+        const qsizetype start = at + k;
+        // The value ends at the next comma at or after its start (a key may hold commas).
+        qsizetype end = start;
+        while (end < n && d[end] != QLatin1Char(','))
+            ++end;
+        return line.mid(start, end - start);
     }
-    if (at + k > n)
-        return {};
-    const qsizetype start = at + k;
-    qsizetype end = start;
-    while (end < n && d[end] != QLatin1Char(','))
-        ++end;
-    return line.mid(start, end - start);
+    return {};
 }
 
 template <typename Key>
@@ -80,11 +106,13 @@ QString readRawField(const QString& line, Key key, bool fieldGenius)
     QString value = fieldValue(line, key);
     if (value.isEmpty())
         return value;
-    if (key == QLatin1String("EL") && ParseFloat(value) < -999)
+    // Two-letter keys compared in place: every field read passes here.
+    auto is = [&](char a, char b) { return key.size() == 2 && QChar(key[0]) == QLatin1Char(a) && QChar(key[1]) == QLatin1Char(b); };
+    if (is('E', 'L') && ParseFloat(value) < -999)
         return QStringLiteral("0.00");
     if (fieldGenius) {
         // FieldGenius writes decimal degrees; the engine reads RW5 angle texts.
-        if (key == QLatin1String("LN") || key == QLatin1String("LA"))
+        if (is('L', 'N') || is('L', 'A'))
             value = DegToDmsText(static_cast<double>(ParseFloat(value)));
     }
     return value;
