@@ -1,8 +1,9 @@
 #!/bin/sh
 # Report and conversion benchmark on synthetic jobs (bench/gen_rw5.py): RW5 files of 10 000 and
 # 100 000 GNSS points, a Landstar CSV and an X-PAD job of 100 000 points. For every run: the
-# best of three wall times, the peak resident memory (its own, from wait4) and, against the
-# floor of the same file (Python splitting every line into fields, file in the page cache),
+# best of three times (CPU seconds, user + system: on a shared machine wall time mostly
+# measures the neighbours; wall time is printed beside it), the peak resident memory (its
+# own, from wait4) and, against the floor of the same file (Python splitting every line into fields, file in the page cache),
 # the time ratio; the memory as a multiple of the file's size; the RW5 10k -> 100k ratio
 # (linear work gives about 10).
 # Usage: bench/run_report_bench.sh [path/to/trelvio-cli]   (or TRELVIO_CLI=...)
@@ -28,7 +29,7 @@ cli, work = sys.argv[1], sys.argv[2]
 
 
 def run(cmd):
-    """Wall time and peak resident memory (bytes) of one run."""
+    """CPU time, wall time and peak resident memory (bytes) of one run."""
     start = time.perf_counter()
     with open(os.devnull, "wb") as null:
         child = subprocess.Popen(cmd, stdout=null)
@@ -36,12 +37,12 @@ def run(cmd):
     elapsed = time.perf_counter() - start
     if status != 0:
         sys.exit("failed: %s" % " ".join(cmd))
-    return elapsed, usage.ru_maxrss * 1024
+    return usage.ru_utime + usage.ru_stime, elapsed, usage.ru_maxrss * 1024
 
 
 def best(cmd):
     runs = [run(cmd) for _ in range(3)]
-    return min(t for t, _ in runs), max(m for _, m in runs)
+    return min(r[0] for r in runs), min(r[1] for r in runs), max(r[2] for r in runs)
 
 
 def floor(path):
@@ -50,11 +51,11 @@ def floor(path):
         f.read()
     times = []
     for _ in range(3):
-        start = time.perf_counter()
+        start = time.process_time()
         with open(path) as f:
             for line in f:
                 line.split(",")
-        times.append(time.perf_counter() - start)
+        times.append(time.process_time() - start)
     return min(times)
 
 
@@ -65,7 +66,7 @@ files = {
     "xpad 100k": "bench_100000.raw",
 }
 floors = {}
-print("%-28s %9s %8s %9s %8s" % ("run", "time s", "x floor", "peak MB", "x file"))
+print("%-28s %9s %8s %9s %8s %8s" % ("run", "cpu s", "x floor", "peak MB", "x file", "wall s"))
 for name in ("rw5 100k", "csv 100k", "xpad 100k"):
     path = os.path.join(work, files[name])
     floors[name] = floor(path)
@@ -83,10 +84,10 @@ for name in ("rw5 10k", "rw5 100k", "csv 100k", "xpad 100k"):
 for label, name, args in jobs:
     path = os.path.join(work, files[name])
     out = os.path.join(work, "out")
-    t, mem = best([cli] + args[:1] + [path, "-o", out] + args[1:])
+    t, wall, mem = best([cli] + args[:1] + [path, "-o", out] + args[1:])
     results[label] = t
-    print("%-28s %9.3f %8.2f %9.1f %8.2f"
-          % (label, t, t / floors[name], mem / 1e6, mem / os.path.getsize(path)))
+    print("%-28s %9.3f %8.2f %9.1f %8.2f %8.3f"
+          % (label, t, t / floors[name], mem / 1e6, mem / os.path.getsize(path), wall))
 for style in ("text", "html"):
     a, b = results["report %s rw5 10k" % style], results["report %s rw5 100k" % style]
     print("ratio 10k -> 100k (%s): %.2f" % (style, b / a))

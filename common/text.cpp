@@ -60,9 +60,6 @@ int CountTokens(const QString& text, unsigned char flags)
 
 namespace {
 
-// Replaces the leftmost occurrence again and again. Scanning resumes a search length before
-// the replacement so occurrences formed with the left neighbours are still found, without
-// rescanning the whole text on every step.
 // First occurrence of a non-empty search at or after from: a plain scan, cheaper than the
 // general search on the short texts this is used on.
 qsizetype findFrom(const QString& text, const QString& search, qsizetype from)
@@ -82,6 +79,9 @@ qsizetype findFrom(const QString& text, const QString& search, qsizetype from)
     return -1;
 }
 
+// Replaces the leftmost occurrence again and again. Scanning resumes a search length before
+// the replacement so occurrences formed with the left neighbours are still found, without
+// rescanning the whole text on every step.
 void replaceRepeatedly(QString& text, const QString& search, const QString& replacement)
 {
     qsizetype from = 0;

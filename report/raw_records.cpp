@@ -52,9 +52,10 @@ bool keyMatches(const QChar* at, QStringView key)
     return true;
 }
 
-// Where the fields of a line start: 0 and after every comma. Sections read many keys of the
-// same line in a row, so the starts of the last line are kept; the line itself is held, so
-// its buffer cannot be freed and reused for other text while it is remembered.
+// Where the keyed fields of a line start: after every comma (the record tag before the first
+// comma is no field). Sections read many keys of the same line in a row, so the starts of
+// the last line are kept; the line itself is held, so its buffer cannot be freed and reused
+// for other text while it is remembered.
 struct FieldStarts {
     QString line;
     QVarLengthArray<qsizetype, 32> starts;
@@ -67,7 +68,6 @@ const FieldStarts& fieldStarts(const QString& line)
         return cache;
     cache.line = line;
     cache.starts.clear();
-    cache.starts.append(0);
     const QChar* d = line.constData();
     for (qsizetype i = 0, n = line.size(); i < n; ++i)
         if (d[i] == QLatin1Char(','))
@@ -75,7 +75,7 @@ const FieldStarts& fieldStarts(const QString& line)
     return cache;
 }
 
-// The text after the first ",KEY" (or KEY at the line's start) up to the next comma.
+// The text after the first ",KEY" up to the next comma.
 template <typename Key>
 QString fieldValue(const QString& line, Key key)
 {
