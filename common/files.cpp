@@ -64,6 +64,72 @@ QString DecodeText(const QByteArray& bytes)
     return QString::fromLatin1(bytes);
 }
 
+namespace {
+
+// Splits text into lines at CR LF, LF or CR.
+void splitLines(QStringView text, QStringList& lines)
+{
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            lines.append(text.mid(start, i - start).toString());
+            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start).toString());
+}
+
+enum class LineDecoding { Utf8Strict, Utf8Lenient, Windows1250 };
+
+// The byte lines of an 8-bit text (CR LF, LF or CR end a line; line ends are ASCII in UTF-8
+// and windows-1250 alike), each decoded on its own: the same lines as decoding the whole
+// text and splitting it, without the whole decoded text beside the bytes and the lines.
+// False when strict UTF-8 meets a malformed line.
+bool splitDecodedLines(QByteArrayView bytes, QStringList& lines, LineDecoding how)
+{
+    const char* d = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype count = 1;
+    for (qsizetype i = 0; i < n; ++i)
+        count += d[i] == '\n' || d[i] == '\r';
+    lines.reserve(count);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder cp1250("windows-1250");
+    auto decode = [&](qsizetype from, qsizetype to) {
+        const QByteArrayView line(d + from, to - from);
+        switch (how) {
+        case LineDecoding::Utf8Strict:
+            lines.append(utf8.decode(line));
+            return !utf8.hasError();
+        case LineDecoding::Utf8Lenient:
+            lines.append(QString::fromUtf8(line));
+            return true;
+        case LineDecoding::Windows1250:
+            lines.append(cp1250.isValid() ? QString(cp1250.decode(line)) : QString::fromLatin1(line));
+            return true;
+        }
+        return true;
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] != '\n' && d[i] != '\r')
+            continue;
+        if (!decode(start, i))
+            return false;
+        if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    return start >= n || decode(start, n);
+}
+
+} // namespace
+
 bool ReadTextLines(const QString& path, QStringList& lines, QString* error)
 {
     QFile file(path);
@@ -72,21 +138,23 @@ bool ReadTextLines(const QString& path, QStringList& lines, QString* error)
             *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
-    const QString text = DecodeText(file.readAll());
+    const QByteArray bytes = file.readAll();
+    file.close();
     lines.clear();
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            lines.append(text.mid(start, i - start));
-            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
-        }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        splitLines(DecodeText(bytes), lines);
+        return true;
     }
-    if (start < n)
-        lines.append(text.mid(start));
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        // A BOM decides: UTF-8 as it comes, malformed sequences replaced.
+        splitDecodedLines(QByteArrayView(bytes.constData() + 3, bytes.size() - 3), lines, LineDecoding::Utf8Lenient);
+        return true;
+    }
+    // Valid UTF-8 is UTF-8; else the whole file is windows-1250.
+    if (!splitDecodedLines(bytes, lines, LineDecoding::Utf8Strict)) {
+        lines.clear();
+        splitDecodedLines(bytes, lines, LineDecoding::Windows1250);
+    }
     return true;
 }
 
@@ -154,17 +222,26 @@ QByteArray EncodeText(const QString& text, TextEncoding encoding)
 bool WriteTextLines(const QString& path, const QStringList& lines, TextEncoding encoding,
                     const QString& lineEnd, QString* error)
 {
-    QString text;
-    qsizetype total = 0;
-    for (const QString& l : lines)
-        total += l.size() + lineEnd.size();
-    text.reserve(total);
-    for (const QString& l : lines) {
-        text += l;
-        text += lineEnd;
-    }
+    // Encoded line by line into a block that goes out whenever it fills: big reports are
+    // never held a second time as one text and once more as its bytes.
+    constexpr qsizetype kBlock = 1 << 16;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(EncodeText(text, encoding)) < 0 || !file.commit()) {
+    bool ok = file.open(QIODevice::WriteOnly);
+    QByteArray block;
+    block.reserve(kBlock + 4096);
+    QString line;
+    for (qsizetype i = 0; ok && i < lines.size(); ++i) {
+        line.resize(0);   // keeps the buffer, unlike clear()
+        line.append(lines[i]).append(lineEnd);
+        block.append(EncodeText(line, encoding));
+        if (block.size() >= kBlock) {
+            ok = file.write(block) == block.size();
+            block.resize(0);
+        }
+    }
+    if (ok && !block.isEmpty())
+        ok = file.write(block) == block.size();
+    if (!ok || !file.commit()) {
         if (error)
             *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;

@@ -248,7 +248,8 @@ long double parseFloatImpl(const Text& text)
 
 } // namespace
 
-long double ParseFloat(const QString& text) { return parseFloatImpl(text); }
+long double ParseFloat(const QString& text) { return parseFloatImpl(QStringView(text)); }
+long double ParseFloat(QStringView text) { return parseFloatImpl(text); }
 long double ParseFloat(std::string_view text) { return parseFloatImpl(text); }
 
 namespace {

@@ -19,6 +19,7 @@ QString FormatFixedNoRound(int decimals, long double value);
 // Lenient parse of the decimal notations met in raw files and dialogs. Never fails:
 // text without digits reads as 0.
 long double ParseFloat(const QString& text);
+long double ParseFloat(QStringView text);
 
 // Strict test: optional blanks, sign, digits, optional fraction and exponent ("," counts as ".").
 bool IsNumber(const QString& text);

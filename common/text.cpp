@@ -60,6 +60,25 @@ int CountTokens(const QString& text, unsigned char flags)
 
 namespace {
 
+// First occurrence of a non-empty search at or after from: a plain scan, cheaper than the
+// general search on the short texts this is used on.
+qsizetype findFrom(const QString& text, const QString& search, qsizetype from)
+{
+    const QChar* d = text.constData();
+    const QChar* s = search.constData();
+    const qsizetype k = search.size();
+    for (qsizetype last = text.size() - k; from <= last; ++from) {
+        if (d[from] != s[0])
+            continue;
+        qsizetype i = 1;
+        while (i < k && d[from + i] == s[i])
+            ++i;
+        if (i == k)
+            return from;
+    }
+    return -1;
+}
+
 // Replaces the leftmost occurrence again and again. Scanning resumes a search length before
 // the replacement so occurrences formed with the left neighbours are still found, without
 // rescanning the whole text on every step.
@@ -67,7 +86,7 @@ void replaceRepeatedly(QString& text, const QString& search, const QString& repl
 {
     qsizetype from = 0;
     for (;;) {
-        const qsizetype at = text.indexOf(search, from);
+        const qsizetype at = findFrom(text, search, from);
         if (at < 0)
             return;
         text.replace(at, search.size(), replacement);
@@ -244,8 +263,13 @@ QString PadText(const QString& text, int width)
     const qsizetype w = width < 0 ? -static_cast<qsizetype>(width) : width;
     if (text.size() >= w)
         return text;
-    const QString blanks(w - text.size(), QLatin1Char(' '));
-    return width > 0 ? text + blanks : blanks + text;
+    QString out;
+    out.reserve(w);
+    if (width > 0)
+        out.append(text).resize(w, QLatin1Char(' '));
+    else
+        out.fill(QLatin1Char(' '), w - text.size()).append(text);
+    return out;
 }
 
 QString HtmlEscape(const QString& text)

@@ -1,3 +1,6 @@
+// Concatenations build each string in one allocation (point rows add up on big files).
+#define QT_USE_QSTRINGBUILDER
+
 #include "report/gnss_points.h"
 
 #include "common/datetime.h"
@@ -10,6 +13,7 @@
 #include "report/report.h"
 
 #include <QDate>
+#include <QStringMatcher>
 #include <QTime>
 
 #include <cmath>
@@ -80,10 +84,28 @@ QString dateText(double days)
            + QString::number(date.year());
 }
 
+// UtcToLocal of a GPS time, with the bias looked up once per quarter hour. Zone changes fall
+// on whole quarter hours, and a quarter whose two ends differ is never cached.
+double gpsUtcToLocal(ObservationState& obs, double utc)
+{
+    if (!(utc >= 1 && utc < 2.9e6))
+        return UtcToLocal(utc);
+    auto biasMinutes = [](double t) { return static_cast<int>(std::lround((t - UtcToLocal(t)) * 1440)); };
+    auto& cache = obs.gpsBias;
+    const double quarter = std::floor(utc * 96);
+    if (quarter != cache.quarter) {
+        cache.quarter = quarter;
+        cache.minutes = biasMinutes(quarter / 96);
+        cache.constant = cache.minutes == biasMinutes((quarter + 1) / 96);
+    }
+    // The same expression UtcToLocal computes (no wrapping: the result stays positive).
+    return cache.constant ? utc - cache.minutes / 1440.0 : UtcToLocal(utc);
+}
+
 // Sets the time and the date line from a GPS week and a time of week in days.
 void applyGpsTime(TZidUduReport& report, BodyState& state, double week, double dayOfWeek)
 {
-    const double local = UtcToLocal(kGpsEpochDays + 7 * week + dayOfWeek);
+    const double local = gpsUtcToLocal(state.obs, kGpsEpochDays + 7 * week + dayOfWeek);
     state.obs.time = timeText(local);
     const QString date = dateText(local);
     if (!date.isEmpty())
@@ -264,11 +286,17 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
         {"--HRMS Avg:", "HRMS:"}, {"--VRMS Avg:", "VRMS:"}, {"--ERMS Avg:", "ERMS:"},
         {"--NRMS Avg:", "NRMS:"}, {"--HSDV Avg:", "HSDV:"}, {"--VSDV Avg:", "VSDV:"},
         {"--HSIG Avg:", "HSIG:"}, {"--VSIG Avg:", "VSIG:"}, {"--PDOP Avg:", "PDOP:"}};
+    // Every comment line is searched for these marks: matchers built once.
+    static const QStringMatcher kAvg(QStringLiteral(" Avg:"));
+    static const QStringMatcher kSatsAvg(QStringLiteral("Number of Satellites Avg:"));
+    static const QStringMatcher kFixedReadings(QStringLiteral("Fixed Readings"));
+    static const QStringMatcher kReadings(QStringLiteral("Readings:"));
+    static const QStringMatcher kOdczyt(QStringLiteral(" odczyt"));
     ObservationState& obs = state.obs;
     const QStringList& raw = report.RawFileSL;
     for (int j = index + 1; j < raw.size(); ++j) {
         QString s = raw[j];
-        if (s.contains(QLatin1String(" Avg:")))
+        if (kAvg.indexIn(s) >= 0)
             for (const auto& [from, to] : kAverages)
                 s.replace(QLatin1String(from), QLatin1String(to));
         s.replace(QLatin1String("--"), QLatin1String(","));
@@ -291,7 +319,7 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
             continue;
         }
         if (s.startsWith(QLatin1String("DZ,"))) {
-            extra = (extra + QStringLiteral(" DZ=") + cellNumber(field(state, s, "DZ"), 3)).trimmed();
+            extra = QString(extra + QStringLiteral(" DZ=") + cellNumber(field(state, s, "DZ"), 3)).trimmed();
             took(j);
             continue;
         }
@@ -326,19 +354,19 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
         offer(obs.pdop, key("PDOP:"));
         offer(obs.time, field(state, c, "TM").trimmed());
 
-        if (s.contains(QLatin1String("Number of Satellites Avg:"))) {
+        if (kSatsAvg.indexIn(s) >= 0) {
             obs.satellites = textAfter(s, QStringLiteral("Number of Satellites Avg:"));
             used = true;
         }
-        if (s.contains(QLatin1String("Fixed Readings")))
+        if (kFixedReadings.indexIn(s) >= 0)
             offer(obs.solution, QStringLiteral("Fix"));
-        if (s.contains(QLatin1String("Readings:"))) {
+        if (kReadings.indexIn(s) >= 0) {
             const QString e = readingsCount(s);
             if (!e.isEmpty()) {
                 obs.epochs = e;
                 used = true;
             }
-        } else if (s.contains(QLatin1String(" odczyt"))) {
+        } else if (kOdczyt.indexIn(s) >= 0) {
             QString t = s;
             while (t.startsWith(QLatin1Char(',')))
                 t.remove(0, 1);
@@ -411,6 +439,7 @@ QString wgsCells(const TZidUduReport& report, const BodyState& state, bool noHei
 {
     const ObservationState& obs = state.obs;
     QString s;
+    s.reserve(128);
     if (showsBLH(report, state))
         s += report.RpCellsBLH(obs.latitude, obs.longitude, obs.ellipsoidalHeight);
     if (showsGeocentric(report, state)) {
@@ -622,7 +651,8 @@ void reportPoint(TZidUduReport& report, BodyState& state, const WalkPosition& po
     if (o.CheckBoxDisplayElevationMask)
         r += report.RpCellText(obs.elevationMask, 4);
     if (o.CheckBoxCode)
-        r += report.RpCellText((code + QLatin1Char(' ') + extra).trimmed(), 0);
+        r += report.RpCellText(QString(code + QLatin1Char(' ') + extra).trimmed(), 0);
+    r.squeeze();   // the row stays in the report: keep only what it holds
     report.RpAddLine(report.RpRow(r));
 
     const double x = num(g.x), y = num(g.y);

@@ -39,6 +39,13 @@ struct ObservationState {
     QSet<QString> winkalkBaseLines;
     // HTML anchors already written, so a point measured twice gets distinct ones.
     QSet<QString> anchors;
+    // UTC bias (minutes) of the last quarter hour a GPS time fell in, when the bias is the
+    // same at both its ends: consecutive GQ records need no zone lookup each.
+    struct {
+        double quarter = -1;
+        int minutes = 0;
+        bool constant = false;
+    } gpsBias;
 
     // Clears what one point consumed (step after each GS, reported or not).
     void ClearPointValues();

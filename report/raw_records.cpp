@@ -1,3 +1,6 @@
+// Concatenations build each string in one allocation (point rows add up on big files).
+#define QT_USE_QSTRINGBUILDER
+
 #include "report/raw_records.h"
 
 #include "common/numbers.h"
@@ -8,6 +11,7 @@
 #include "report/report.h"
 
 #include <QStringMatcher>
+#include <QVarLengthArray>
 
 #include <charconv>
 #include <cmath>
@@ -42,18 +46,68 @@ QString RecordTag(const QString& line)
 
 namespace {
 
-// The text after the first ",KEY" up to the next comma; found without building ",KEY".
+bool keyMatches(const QChar* at, QLatin1StringView key)
+{
+    for (qsizetype i = 0; i < key.size(); ++i)
+        if (at[i].unicode() != static_cast<unsigned char>(key[i].toLatin1()))
+            return false;
+    return true;
+}
+
+bool keyMatches(const QChar* at, QStringView key)
+{
+    for (qsizetype i = 0; i < key.size(); ++i)
+        if (at[i] != key[i])
+            return false;
+    return true;
+}
+
+// Where the keyed fields of a line start: after every comma (the record tag before the first
+// comma is no field). Sections read many keys of the same line in a row, so the starts of
+// the last line are kept; the line itself is held, so its buffer cannot be freed and reused
+// for other text while it is remembered.
+struct FieldStarts {
+    QString line;
+    QVarLengthArray<qsizetype, 32> starts;
+};
+
+const FieldStarts& fieldStarts(const QString& line)
+{
+    thread_local FieldStarts cache;
+    if (cache.line.constData() == line.constData() && cache.line.size() == line.size())
+        return cache;
+    cache.line = line;
+    cache.starts.clear();
+    const QChar* d = line.constData();
+    for (qsizetype i = 0, n = line.size(); i < n; ++i)
+        if (d[i] == QLatin1Char(','))
+            cache.starts.append(i + 1);
+    return cache;
+}
+
+// The text after the first ",KEY" up to the next comma.
 template <typename Key>
 QString fieldValue(const QString& line, Key key)
 {
-    qsizetype at = line.indexOf(key);
-    while (at >= 0 && (at == 0 || line[at - 1] != QLatin1Char(',')))
-        at = line.indexOf(key, at + 1);
-    if (at < 0)
-        return {};
-    const qsizetype start = at + key.size();
-    const qsizetype end = line.indexOf(QLatin1Char(','), start);
-    return end < 0 ? line.mid(start) : line.mid(start, end - start);
+    const FieldStarts& fields = fieldStarts(line);
+    const QChar* d = line.constData();
+    const qsizetype n = line.size();
+    const qsizetype k = key.size();
+    const qsizetype count = fields.starts.size();
+    for (qsizetype f = 0; f < count; ++f) {
+        const qsizetype at = fields.starts[f];
+        if (at + k > n)
+            break;
+        if (!keyMatches(d + at, key))
+            continue;
+        const qsizetype start = at + k;
+        // The value ends at the next comma at or after its start (a key may hold commas).
+        qsizetype end = start;
+        while (end < n && d[end] != QLatin1Char(','))
+            ++end;
+        return line.mid(start, end - start);
+    }
+    return {};
 }
 
 template <typename Key>
@@ -62,11 +116,13 @@ QString readRawField(const QString& line, Key key, bool fieldGenius)
     QString value = fieldValue(line, key);
     if (value.isEmpty())
         return value;
-    if (key == QLatin1String("EL") && ParseFloat(value) < -999)
+    // Two-letter keys compared in place: every field read passes here.
+    auto is = [&](char a, char b) { return key.size() == 2 && QChar(key[0]) == QLatin1Char(a) && QChar(key[1]) == QLatin1Char(b); };
+    if (is('E', 'L') && ParseFloat(value) < -999)
         return QStringLiteral("0.00");
     if (fieldGenius) {
         // FieldGenius writes decimal degrees; the engine reads RW5 angle texts.
-        if (key == QLatin1String("LN") || key == QLatin1String("LA"))
+        if (is('L', 'N') || is('L', 'A'))
             value = DegToDmsText(static_cast<double>(ParseFloat(value)));
     }
     return value;

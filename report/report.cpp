@@ -1,3 +1,6 @@
+// Concatenations build each string in one allocation (point rows add up on big files).
+#define QT_USE_QSTRINGBUILDER
+
 #include "report/report.h"
 
 #include "common/datetime.h"
@@ -13,6 +16,8 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <utility>
@@ -86,19 +91,31 @@ QString TZidUduReport::RpBold(const QString& s) const
 QString TZidUduReport::RpCell(const QString& s, int w) const
 {
     if (HtmlMode) {
-        QString t = s.trimmed();
-        const QString nr = TranslateMsg(QStringLiteral("msgNr"), QStringLiteral("Nr"));
+        const QStringView t = QStringView(s).trimmed();
         if (t.isEmpty())
-            t = QStringLiteral("&nbsp;");
-        else if (t == nr)
-            t = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;") + nr + QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
-        return QStringLiteral("<td>") + t + QStringLiteral("</td>");
+            return QStringLiteral("<td>&nbsp;</td>");
+        const QString nr = nrCaption_.isNull() ? TranslateMsg(QStringLiteral("msgNr"), QStringLiteral("Nr")) : nrCaption_;
+        if (t == nr)
+            return QStringLiteral("<td>&nbsp;&nbsp;&nbsp;&nbsp;") + nr + QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;</td>");
+        QString cell;
+        cell.reserve(t.size() + 9);
+        cell.append(QLatin1String("<td>")).append(t).append(QLatin1String("</td>"));
+        return cell;
     }
     if (w == 0)
         return s;
+    // Padded to |w| - 1 (left-aligned for positive w), then one separating blank; never cut.
+    const qsizetype width = (w > 0 ? w : -w) - 1;
+    const qsizetype pad = width > s.size() ? width - s.size() : 0;
+    QString cell;
+    cell.reserve(s.size() + pad + 1);
+    if (w < 0)
+        cell.fill(QLatin1Char(' '), pad);
+    cell.append(s);
     if (w > 0)
-        return PadText(s, w - 1) + QLatin1Char(' ');
-    return PadText(s, w + 1) + QLatin1Char(' ');
+        cell.resize(cell.size() + pad, QLatin1Char(' '));
+    cell.append(QLatin1Char(' '));
+    return cell;
 }
 
 QString TZidUduReport::RpCellText(const QString& s, int w) const
@@ -204,20 +221,26 @@ void PrepareGeneration(TZidUduReport& report, const QString& rawPath, const QStr
 
 long double DmsTextToDeg(const QString& text)
 {
-    const QString t = text.trimmed();
+    // Read in place: one call per angle cell of every point row.
+    const QStringView t = QStringView(text).trimmed();
     const long double whole = std::trunc(ParseFloat(t));
     const qsizetype dot = t.indexOf(QLatin1Char('.'));
     if (dot < 0)
         return whole;
-    const QString rest = t.mid(dot + 1);
+    const QStringView rest = t.mid(dot + 1);
     long double minutes = 0, seconds = 0, fraction = 0;
     if (rest.size() >= 2) {
         minutes = rest.left(2).toInt();
         if (rest.size() - 2 >= 2) {
             seconds = rest.mid(2, 2).toInt();
-            const QString r = rest.mid(4);
-            if (!r.isEmpty())
-                fraction = ParseFloat(QStringLiteral("0.") + r);
+            const QStringView r = rest.mid(4);
+            if (!r.isEmpty()) {
+                QVarLengthArray<char16_t, 64> decimal;
+                decimal.append(u'0');
+                decimal.append(u'.');
+                decimal.append(reinterpret_cast<const char16_t*>(r.data()), r.size());
+                fraction = ParseFloat(QStringView(decimal.constData(), decimal.size()));
+            }
         }
     }
     const long double sign = t.startsWith(QLatin1Char('-')) ? -1 : 1;
@@ -327,6 +350,8 @@ GenerationStatus TZidUduReport::GenerateReport()
     GeodesyScope geodesy(Context.Geodesy);
     PromptsScope prompts(Context.Prompts);
     QString failure;
+    nrCaption_ = TranslateMsg(QStringLiteral("msgNr"), QStringLiteral("Nr"));
+    const auto forgetCaption = qScopeGuard([this] { nrCaption_ = QString(); });
     try {
         generateAll();
         return {};

@@ -192,6 +192,9 @@ private:
     void insertHtmlHead();
     void addLineSummary();
     QString correctionStreamName_;   // from the last body, for "$EUPOS_INFO" and "$RT?"
+    // The "Nr" caption while a generation runs (HTML cells compare every cell text with it);
+    // null outside one.
+    QString nrCaption_;
     friend struct BodyAccess;
 public:
     // Set by the job-setup section during the walk; read by the final passes.
