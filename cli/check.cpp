@@ -41,25 +41,8 @@ std::vector<LineAccountRow> unconvertedRows(const RawInput& input, const QString
 int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     ReportArgs a;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString error;
-        if (TakeReportOption(args, i, a, error)) {
-            if (!error.isEmpty()) {
-                PrintError(err, error);
-                return ExitUsage;
-            }
-            continue;
-        }
-        if (args[i].startsWith(QLatin1Char('-')) || !a.raw.isEmpty()) {
-            PrintError(err, QStringLiteral("check: unexpected argument %1").arg(args[i]));
-            return ExitUsage;
-        }
-        a.raw = args[i];
-    }
-    if (a.raw.isEmpty()) {
-        PrintError(err, QStringLiteral("check: no raw file given"));
-        return ExitUsage;
-    }
+    if (const int rc = TakeRawCommandArgs(QStringLiteral("check"), args, a, err); rc != ExitDone)
+        return rc;
 
     TZidUduReport report;
     if (const int rc = PrepareReport(a, report, err); rc != ExitDone)

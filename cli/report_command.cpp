@@ -334,16 +334,13 @@ int WriteReport(const ReportArgs& a, const TZidUduReport& report, QTextStream& o
     return writeSketch(report, err);
 }
 
-int RunReport(const QStringList& args, QTextStream& out, QTextStream& err)
+int TakeRawCommandArgs(const QString& command, const QStringList& args, ReportArgs& a, QTextStream& err,
+                       const std::function<bool(const QString&)>& ownFlag)
 {
-    ReportArgs a;
-    bool pdf = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         QString error;
-        if (args[i] == QLatin1String("--pdf")) {
-            pdf = true;
+        if (ownFlag && ownFlag(args[i]))
             continue;
-        }
         if (TakeReportOption(args, i, a, error)) {
             if (!error.isEmpty()) {
                 PrintError(err, error);
@@ -352,15 +349,30 @@ int RunReport(const QStringList& args, QTextStream& out, QTextStream& err)
             continue;
         }
         if (args[i].startsWith(QLatin1Char('-')) || !a.raw.isEmpty()) {
-            PrintError(err, QStringLiteral("report: unexpected argument %1").arg(args[i]));
+            PrintError(err, QStringLiteral("%1: unexpected argument %2").arg(command, args[i]));
             return ExitUsage;
         }
         a.raw = args[i];
     }
     if (a.raw.isEmpty()) {
-        PrintError(err, QStringLiteral("report: no raw file given"));
+        PrintError(err, QStringLiteral("%1: no raw file given").arg(command));
         return ExitUsage;
     }
+    return ExitDone;
+}
+
+int RunReport(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    ReportArgs a;
+    bool pdf = false;
+    const auto takePdf = [&pdf](const QString& arg) {
+        if (arg != QLatin1String("--pdf"))
+            return false;
+        pdf = true;
+        return true;
+    };
+    if (const int rc = TakeRawCommandArgs(QStringLiteral("report"), args, a, err, takePdf); rc != ExitDone)
+        return rc;
     if (pdf && (a.output.isEmpty() || a.html)) {
         PrintError(err, QStringLiteral("report: --pdf prints the text report and needs -o OUT.pdf"));
         return ExitUsage;

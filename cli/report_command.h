@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
+
 namespace trelvio {
 
 enum ExitCode { ExitDone = 0, ExitQualityFailed = 1, ExitUsage = 2, ExitIo = 3 };
@@ -28,6 +30,11 @@ struct ReportArgs {
 // Consumes args[i] (and its value) when it is a report option; returns false when it is not
 // one. A report option with a missing or bad value sets error.
 bool TakeReportOption(const QStringList& args, qsizetype& i, ReportArgs& a, QString& error);
+
+// The arguments of a command on one raw file: report options and the raw path; ownFlag takes
+// the command's own flags first. ExitDone, or ExitUsage with the message written to err.
+int TakeRawCommandArgs(const QString& command, const QStringList& args, ReportArgs& a, QTextStream& err,
+                       const std::function<bool(const QString&)>& ownFlag = {});
 
 // Loads settings, options, template, antenna table and the raw file into the report object.
 // Returns ExitDone, or ExitUsage/ExitIo with a one-line message written to err.
