@@ -289,6 +289,7 @@ struct TZidUduReport::Document {
     SketchData Sketch;
     QString SketchFile;
     QStringList SketchSvgLines, InputFilesRead;
+    LineAccount Lines;
 };
 
 TZidUduReport::Document TZidUduReport::takeDocument()
@@ -316,6 +317,7 @@ TZidUduReport::Document TZidUduReport::takeDocument()
     d.SketchFile = std::exchange(SketchFile, {});
     d.SketchSvgLines = std::exchange(SketchSvgLines, {});
     d.InputFilesRead = std::exchange(InputFilesRead, {});
+    d.Lines = std::exchange(Lines, {});
     return d;
 }
 
@@ -341,6 +343,7 @@ void TZidUduReport::restoreDocument(Document&& d)
     SketchFile = std::move(d.SketchFile);
     SketchSvgLines = std::move(d.SketchSvgLines);
     InputFilesRead = std::move(d.InputFilesRead);
+    Lines = std::move(d.Lines);
 }
 
 GenerationStatus TZidUduReport::GenerateReport()
