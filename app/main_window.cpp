@@ -7,7 +7,9 @@
 #include "app/help_window.h"
 #include "app/options_window.h"
 #include "app/print_preview.h"
+#include "app/line_account_dialog.h"
 #include "app/quality_window.h"
+#include "app/sketch_pane.h"
 #include "app/report_view.h"
 #include "app/startup.h"
 #include "app/translate.h"
@@ -126,6 +128,10 @@ TVarIruDeFrm::TVarIruDeFrm(WorkflowController& controller, QWidget* parent)
     connect(action(QStringLiteral("Kontrolajakoci1")), &QAction::triggered, quality, &TQualityControlFrm::showWindow);
     auto* antenna = new TAntHCorFrm(controller_, this);
     connect(action(QStringLiteral("Korektawysokocianteny1")), &QAction::triggered, antenna, &TAntHCorFrm::showWindow);
+    auto* lineAccount = new LineAccountDialog(controller_, this);
+    connect(action(QStringLiteral("MenuItemLineAccount")), &QAction::triggered, lineAccount, &LineAccountDialog::showWindow);
+    auto* sketch = new SketchPane(controller_, this);
+    connect(action(QStringLiteral("MenuItemSketch")), &QAction::triggered, sketch, &SketchPane::showWindow);
     find_ = new FindDialog(this);
     connect(find_, &FindDialog::findNext, this, &TVarIruDeFrm::FindNextInReport);
 
@@ -291,6 +297,8 @@ void TVarIruDeFrm::buildMenus()
     tools->addSeparator();
     addItem(tools, "Kontrolajakoci1", "Kontrola jakości...");
     addItem(tools, "Korektawysokocianteny1", "Korekta wysokości anteny...");
+    addItem(tools, "MenuItemLineAccount", "Konto wierszy pliku RAW...");
+    addItem(tools, "MenuItemSketch", "Szkic sytuacyjny...");
     tools->addSeparator();
     connect(addItem(tools, "WywietlpomierzonepunktywTervia1", "Wyświetl pomierzone punkty w Tervia"),
             &QAction::triggered, this, &TVarIruDeFrm::showPointsInViewer);
@@ -895,6 +903,9 @@ void TVarIruDeFrm::updateToolsMenu()
     action(QStringLiteral("WywietlwszystkowGoogleEarth1"))->setEnabled((points || bases) && controller_.hasRecognizedSystem());
     action(QStringLiteral("Kontrolajakoci1"))->setEnabled(controller_.hasQualityList());
     action(QStringLiteral("Korektawysokocianteny1"))->setEnabled(true);
+    const bool report = controller_.hasReport() && !controller_.busy();
+    action(QStringLiteral("MenuItemLineAccount"))->setEnabled(report);
+    action(QStringLiteral("MenuItemSketch"))->setEnabled(report);
     action(QStringLiteral("Opcje1"))->setEnabled(true);
     updateNetCommands();
     for (const QString& name : placeholders_)

@@ -62,6 +62,15 @@ bool WorkflowController::openRawFile(const QString& path)
         WriteLog(input.warning);
     w.CsvInput = input.csvInput;
     csvInput_ = input.csvInput;
+    source_ = {};
+    source_.csvInput = input.csvInput;
+    if (input.sourceLines.empty()) {
+        source_.fileLines = input.lines;
+    } else {
+        ReadTextLines(path, source_.fileLines);
+        source_.sourceLines = std::move(input.sourceLines);
+        source_.unconvertedLines = std::move(input.unconvertedLines);
+    }
     rawLines_ = std::move(input.lines);
     return generateAndShow();
 }
@@ -70,7 +79,8 @@ bool WorkflowController::generateAndShow()
 {
     Workflow().ReportFilePath.clear();
     // The filter of a filtered reload goes with this request only.
-    request({Workflow().RawFilePath, rawLines_, csvInput_, std::exchange(nextFilter_, QualityFilter{})});
+    request({Workflow().RawFilePath, rawLines_, csvInput_, std::exchange(nextFilter_, QualityFilter{}),
+             source_});
     return true;
 }
 
@@ -94,12 +104,15 @@ void WorkflowController::start(Request r)
     report_.AntennaCorrections = antennaCorrections_;
     report_.Context.Prompts = prompts_;
     report_.Context.Control = &control_;
+    // The line account costs little beside the walk, and the window asks for it at any time.
+    report_.Context.AccountLines = true;
     PrepareGeneration(report_, r.rawPath, r.rawLines, r.csvInput);
     report_.Context.Filter = r.filter;
     control_.cancel = false;
     control_.linesWalked = 0;
     control_.linesTotal = 0;
     generatingPath_ = r.rawPath;
+    runningSource_ = std::move(r.source);
     worker_ = QThread::create([this] { status_ = report_.GenerateReport(); });
     worker_->setObjectName(QStringLiteral("ReportGeneration"));
     connect(worker_, &QThread::finished, this, &WorkflowController::workerDone);
@@ -131,6 +144,7 @@ void WorkflowController::workerDone()
         shownHtml_ = report_.HtmlMode;
         hasReport_ = true;
         findPosition_ = 0;
+        shownSource_ = std::move(runningSource_);
         Q_EMIT reportReady();
     }
     Q_EMIT generationFinished();
@@ -282,6 +296,28 @@ QString WorkflowController::exportKmlToTemp(QString* error)
     }
     RegisterTempFile(path, 0);
     return path;
+}
+
+std::vector<LineAccountRow> WorkflowController::lineAccountRows() const
+{
+    if (busy() || !hasReport_)
+        return {};
+    // The file's lines a conversion took nothing from.
+    std::vector<LineAccountRow> extra;
+    for (int n : shownSource_.unconvertedLines) {
+        LineAccountRow row;
+        row.sourceLine = n;
+        if (n - 1 >= shownSource_.fileLines.size() || shownSource_.fileLines[n - 1].trimmed().isEmpty()) {
+            row.cls = LineClass::Skipped;
+            row.reason = LineReasonText(LineReason::Blank);
+        } else {
+            row.cls = LineClass::NotUsed;
+            row.kind = shownSource_.csvInput ? QStringLiteral("CSV") : shownSource_.fileLines[n - 1].trimmed().left(3);
+            row.reason = QStringLiteral("not converted: the conversion takes nothing from this line");
+        }
+        extra.push_back(row);
+    }
+    return LineAccountRows(report_, shownSource_.sourceLines, extra);
 }
 
 bool WorkflowController::hasRecognizedSystem() const

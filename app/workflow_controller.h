@@ -8,6 +8,7 @@
 // (reportLines()), the options and the catalogue file the user sets are kept here and handed
 // to the next generation, and a new request cancels the running generation and runs after it.
 
+#include "report/line_account.h"
 #include "report/report.h"
 
 #include <QObject>
@@ -114,6 +115,13 @@ public:
     bool hasQualityList() const { return !busy() && !report_.MemoQuality.isEmpty(); }
     bool hasRecognizedSystem() const;
 
+    // The account of every raw line of the shown report (every generation keeps one), with the
+    // original line numbers of the file; empty while a generation runs or before any report.
+    std::vector<LineAccountRow> lineAccountRows() const;
+    // The lines of the file the shown report was made from, as the file holds them (before any
+    // conversion): what the account's line numbers count.
+    const QStringList& shownFileLines() const { return shownSource_.fileLines; }
+
 Q_SIGNALS:
     void captionChanged(const QString& caption);
     void generationStarted();
@@ -130,12 +138,21 @@ Q_SIGNALS:
     void failed(const QString& message);
 
 private:
+    // The file as it stands and, for converted input, the file's line each raw line came from
+    // and the file's lines that gave none.
+    struct SourceMap {
+        QStringList fileLines;
+        std::vector<int> sourceLines;
+        std::vector<int> unconvertedLines;
+        bool csvInput = false;
+    };
     // What one generation is made from, taken when it is asked for.
     struct Request {
         QString rawPath;
         QStringList rawLines;
         bool csvInput = false;
         QualityFilter filter;   // no limits but for a filtered reload
+        SourceMap source;
     };
     enum class Outcome { None, Ready, Failed, Cancelled };
 
@@ -148,6 +165,9 @@ private:
     ReportOptions options_;
     QString catalogue_;
     QStringList rawLines_;   // lines of the open file, as read
+    SourceMap source_;        // of the open file
+    SourceMap runningSource_; // of the running generation
+    SourceMap shownSource_;   // of the shown report
     bool csvInput_ = false;
     UserPrompts* prompts_ = nullptr;
 

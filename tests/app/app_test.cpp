@@ -2,10 +2,12 @@
 // the menus and their enabling rules, translation, find, drag and drop, saving.
 
 #include "app/gui_prompts.h"
+#include "app/line_account_dialog.h"
 #include "app/main_window.h"
 #include "app/options_window.h"
 #include "app/print_preview.h"
 #include "app/report_view.h"
+#include "app/sketch_pane.h"
 #include "app/translate.h"
 #include "app/workflow_controller.h"
 #include "common/files.h"
@@ -37,11 +39,14 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QSvgRenderer>
 #include <QThread>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -505,7 +510,7 @@ private Q_SLOTS:
     {
         const char* reportItems[] = {"Eksportujwsprzdnepomierzonychpunktw1", "Eksportujstacjebazowe1",
                                      "EksportujwektorydlaWinkalk1", "WywietlwszystkowGoogleEarth1",
-                                     "WywietlpomierzonepunktywTervia1"};
+                                     "WywietlpomierzonepunktywTervia1", "MenuItemLineAccount", "MenuItemSketch"};
         window_->updateFileMenu();
         window_->updateToolsMenu();
         for (const char* name : reportItems)
@@ -685,6 +690,73 @@ private Q_SLOTS:
         for (const auto& [key, value] : entries)
             if (key.startsWith(QLatin1String("VarIruDeFrm."), Qt::CaseInsensitive))
                 QVERIFY2(ApplyTranslation(roots, key, value, QStringLiteral(";")), qPrintable(key));
+    }
+
+    void lineAccountListsNotUsedLines()
+    {
+        // A job with an MO record and a stake-out note, which the report does not show.
+        const QString raw = dir_->filePath(QStringLiteral("account.rw5"));
+        QVERIFY(QFile::copy(QStringLiteral(TRELVIO_TEST_DATA "/app/line_account.rw5"), raw));
+        QVERIFY(openAndWait(raw));
+        window_->updateToolsMenu();
+        QAction* item = window_->action(QStringLiteral("MenuItemLineAccount"));
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        auto* dialog = window_->findChild<LineAccountDialog*>(QStringLiteral("LineAccountFrm"));
+        QVERIFY(dialog && dialog->isVisible());
+        auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("ListNotUsed"));
+        auto* view = dialog->findChild<QPlainTextEdit*>(QStringLiteral("MemoRaw"));
+        QVERIFY(view->isReadOnly());
+        QCOMPARE(view->document()->blockCount(), 10);
+
+        QStringList listed;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            listed << list->topLevelItem(i)->text(0) + QLatin1Char(' ') + list->topLevelItem(i)->text(1);
+        QCOMPARE(listed, (QStringList{QStringLiteral("2 MO"), QStringLiteral("4 --")}));
+
+        // Selecting a line puts the raw view's cursor on it and highlights it.
+        list->setCurrentItem(list->topLevelItem(1));
+        QCOMPARE(view->textCursor().blockNumber(), 3);
+        QCOMPARE(view->textCursor().block().text(), QStringLiteral("--Staked out fence corner, checked by tape"));
+        QCOMPARE(view->extraSelections().size(), 1);
+        QCOMPARE(view->extraSelections().first().cursor.blockNumber(), 3);
+        list->setCurrentItem(list->topLevelItem(0));
+        QCOMPARE(view->textCursor().blockNumber(), 1);
+
+        // A new report refreshes the open window: a file whose every line is used lists none.
+        QFile clean(raw);
+        QVERIFY(clean.open(QIODevice::WriteOnly));
+        clean.write("JB,NMX,DT06-15-2024,TM10:00:00\nGS,PN1,N 10.000,E 20.000,EL1.0,--\n");
+        clean.close();
+        QVERIFY(openAndWait(raw));
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QCOMPARE(view->document()->blockCount(), 2);
+    }
+
+    void sketchPaneDrawsReport()
+    {
+        window_->updateToolsMenu();
+        QVERIFY(!window_->action(QStringLiteral("MenuItemSketch"))->isEnabled());
+        QVERIFY(openAndWait(raw_));
+        window_->updateToolsMenu();
+        QAction* item = window_->action(QStringLiteral("MenuItemSketch"));
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        auto* pane = window_->findChild<SketchPane*>(QStringLiteral("SketchFrm"));
+        QVERIFY(pane && pane->isVisible());
+        QSvgRenderer svg(pane->svg());
+        QVERIFY(svg.isValid());
+        QVERIFY(!svg.viewBoxF().isEmpty());
+        QVERIFY(QString::fromUtf8(pane->svg()).contains(QStringLiteral("A&amp;2")));
+
+        // Each generation redraws it: another file's points replace the first one's.
+        const QString other = dir_->filePath(QStringLiteral("other.rw5"));
+        QVERIFY(QFile::copy(QStringLiteral(TRELVIO_TEST_DATA "/app/line_account.rw5"), other));
+        QVERIFY(openAndWait(other));
+        const QString drawn = QString::fromUtf8(pane->svg());
+        QVERIFY(QSvgRenderer(pane->svg()).isValid());
+        QVERIFY(drawn.contains(QStringLiteral(">P2<")));
+        QVERIFY(!drawn.contains(QStringLiteral("A&amp;2")));
     }
 
     void findInReport()
