@@ -45,8 +45,8 @@ LineAccountDialog::LineAccountDialog(WorkflowController& controller, QWidget* pa
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(list_);
     splitter->addWidget(raw_);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
 
     auto* close = new QPushButton(QString::fromUtf8("Zamknij"), this);
     close->setObjectName(QStringLiteral("ButtonClose"));
@@ -64,7 +64,7 @@ LineAccountDialog::LineAccountDialog(WorkflowController& controller, QWidget* pa
     bottom->addStretch();
     bottom->addWidget(close);
     layout->addLayout(bottom);
-    resize(980, 560);
+    resize(1180, 620);
 }
 
 void LineAccountDialog::showWindow()
@@ -100,6 +100,11 @@ void LineAccountDialog::refresh()
         auto* item = new QTreeWidgetItem(list_, {QString::number(row.sourceLine), row.kind, row.reason});
         item->setData(0, Qt::UserRole, row.sourceLine);
         item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+        // Reasons run longer than the column; the line's own text helps too.
+        const int index = row.sourceLine - 1;
+        item->setToolTip(2, row.reason);
+        if (index >= 0 && index < file.size())
+            item->setToolTip(0, file[index]);
     }
     list_->resizeColumnToContents(0);
     list_->resizeColumnToContents(1);
