@@ -731,6 +731,17 @@ private Q_SLOTS:
         QVERIFY(openAndWait(raw));
         QCOMPARE(list->topLevelItemCount(), 0);
         QCOMPARE(view->document()->blockCount(), 2);
+
+        // A converted Landstar CSV: the view holds the file's own lines and the list counts them.
+        const QString csv = dir_->filePath(QStringLiteral("job.csv"));
+        QVERIFY(QFile::copy(QStringLiteral(TRELVIO_TEST_DATA "/input/landstar.csv"), csv));
+        QVERIFY(openAndWait(csv));
+        QCOMPARE(view->document()->blockCount(), 4);
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("3"));
+        list->setCurrentItem(list->topLevelItem(0));
+        QCOMPARE(view->textCursor().blockNumber(), 2);
+        QVERIFY(view->textCursor().block().text().startsWith(QStringLiteral("P2,")));
     }
 
     void sketchPaneDrawsReport()
