@@ -303,20 +303,8 @@ std::vector<LineAccountRow> WorkflowController::lineAccountRows() const
     if (busy() || !hasReport_)
         return {};
     // The file's lines a conversion took nothing from.
-    std::vector<LineAccountRow> extra;
-    for (int n : shownSource_.unconvertedLines) {
-        LineAccountRow row;
-        row.sourceLine = n;
-        if (n - 1 >= shownSource_.fileLines.size() || shownSource_.fileLines[n - 1].trimmed().isEmpty()) {
-            row.cls = LineClass::Skipped;
-            row.reason = LineReasonText(LineReason::Blank);
-        } else {
-            row.cls = LineClass::NotUsed;
-            row.kind = shownSource_.csvInput ? QStringLiteral("CSV") : shownSource_.fileLines[n - 1].trimmed().left(3);
-            row.reason = QStringLiteral("not converted: the conversion takes nothing from this line");
-        }
-        extra.push_back(row);
-    }
+    const std::vector<LineAccountRow> extra =
+        UnconvertedLineRows(shownSource_.unconvertedLines, shownSource_.fileLines, shownSource_.csvInput);
     return LineAccountRows(report_, shownSource_.sourceLines, extra);
 }
 

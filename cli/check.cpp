@@ -14,26 +14,11 @@ namespace {
 // Rows for the file's lines that a conversion turned into no RW5 line.
 std::vector<LineAccountRow> unconvertedRows(const RawInput& input, const QString& rawPath)
 {
-    std::vector<LineAccountRow> rows;
     if (input.unconvertedLines.empty())
-        return rows;
+        return {};
     QStringList file;
     ReadTextLines(rawPath, file);
-    for (int n : input.unconvertedLines) {
-        const QString text = n - 1 < file.size() ? file[n - 1].trimmed() : QString();
-        LineAccountRow row;
-        row.sourceLine = n;
-        if (text.isEmpty()) {
-            row.cls = LineClass::Skipped;
-            row.reason = LineReasonText(LineReason::Blank);
-        } else {
-            row.cls = LineClass::NotUsed;
-            row.kind = input.csvInput ? QStringLiteral("CSV") : text.left(3);
-            row.reason = QStringLiteral("not converted: the conversion takes nothing from this line");
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    return UnconvertedLineRows(input.unconvertedLines, file, input.csvInput);
 }
 
 } // namespace

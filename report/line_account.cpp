@@ -210,4 +210,26 @@ QStringList LineAccountHtml(const std::vector<LineAccountRow>& rows, const QStri
     return out;
 }
 
+std::vector<LineAccountRow> UnconvertedLineRows(const std::vector<int>& lineNumbers, const QStringList& fileLines,
+                                                bool csvInput)
+{
+    std::vector<LineAccountRow> rows;
+    rows.reserve(lineNumbers.size());
+    for (int n : lineNumbers) {
+        const QString text = n >= 1 && n - 1 < fileLines.size() ? fileLines[n - 1].trimmed() : QString();
+        LineAccountRow row;
+        row.sourceLine = n;
+        if (text.isEmpty()) {
+            row.cls = LineClass::Skipped;
+            row.reason = LineReasonText(LineReason::Blank);
+        } else {
+            row.cls = LineClass::NotUsed;
+            row.kind = csvInput ? QStringLiteral("CSV") : text.left(3);
+            row.reason = QStringLiteral("not converted: the conversion takes nothing from this line");
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 } // namespace trelvio

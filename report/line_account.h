@@ -100,6 +100,11 @@ struct LineAccountRow {
 std::vector<LineAccountRow> LineAccountRows(const TZidUduReport& report, const std::vector<int>& sourceLines,
                                             const std::vector<LineAccountRow>& extraRows = {});
 
+// Rows for the lines of the input file (1-based numbers) that a conversion turned into no RW5
+// line: blank ones are skipped, the others not used.
+std::vector<LineAccountRow> UnconvertedLineRows(const std::vector<int>& lineNumbers, const QStringList& fileLines,
+                                                bool csvInput);
+
 struct LineAccountCounts {
     int total = 0;
     int byClass[5] = {0, 0, 0, 0, 0};
