@@ -712,7 +712,8 @@ void TVarIruDeFrm::openRawFileFromCloud()
 
 void TVarIruDeFrm::sendPointsToCloud()
 {
-    cloudClient()->sendPointsToCloud(controller_.report().sppointlist, Workflow().PrecisionXY, Workflow().PrecisionH);
+    cloudClient()->sendPointsToCloud(controller_.report().sppointlist, controller_.report().PrecXY(),
+                                     controller_.report().PrecH());
     updateNetCommands();
 }
 
@@ -734,8 +735,8 @@ void TVarIruDeFrm::checkForUpdates()
 
 void TVarIruDeFrm::showPointsInViewer()
 {
-    const ViewerHandOver r = trelvio::ShowPointsInViewer(controller_.report().sppointlist, Workflow().PrecisionXY,
-                                                         Workflow().PrecisionH, Prompts());
+    const ViewerHandOver r = trelvio::ShowPointsInViewer(controller_.report().sppointlist, controller_.report().PrecXY(),
+                                                         controller_.report().PrecH(), Prompts());
     if (!r.openAddress.isEmpty())
         QDesktopServices::openUrl(r.openAddress);
     if (!r.error.isEmpty())

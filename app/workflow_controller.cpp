@@ -60,7 +60,6 @@ bool WorkflowController::openRawFile(const QString& path)
     }
     if (!input.warning.isEmpty())
         WriteLog(input.warning);
-    w.CsvInput = input.csvInput;
     csvInput_ = input.csvInput;
     source_ = {};
     source_.csvInput = input.csvInput;

@@ -1,6 +1,5 @@
 #include "cli/report_pdf.h"
 
-#include "common/workflow.h"
 #include "print/page_generator.h"
 #include "print/pdf_report.h"
 
@@ -22,7 +21,7 @@ int WriteReportPdfFile(const ReportArgs& a, const TZidUduReport& report, QTextSt
 {
     QString error;
     if (!WriteReportPdf(a.output, report.ReportSL, MonospacedReportFontFamily(),
-                        PrintJobTitle(Workflow().RawFilePath), &error)) {
+                        PrintJobTitle(report.Context.RawFilePath), &error)) {
         PrintError(err, error);
         return ExitIo;
     }

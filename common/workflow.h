@@ -1,5 +1,6 @@
 #pragma once
-// Process-wide values of the one working run, read by the engine at each generation.
+// Process-wide values of the program: the file it shows, its language, help and plug-in mode.
+// A report generates with its own context (report/generation_context.h), not with these.
 
 #include <QString>
 
@@ -8,10 +9,6 @@ namespace trelvio {
 struct WorkflowState {
     QString RawFilePath;
     QString ReportFilePath;
-    bool CsvInput = false;
-    int PrecisionXY = 3;
-    int PrecisionH = 3;
-    int PrecisionBL = 7;
     bool CgeoPluginMode = false;
     QString LanguageName = QStringLiteral("Polski");
     QString HelpFilePath;
