@@ -400,10 +400,17 @@ void TVarIruDeFrm::onGenerationFinished() { progress_->finished(); }
 
 void TVarIruDeFrm::onReportReady()
 {
-    memo_->setPlainText(controller_.reportLines().join(QLatin1Char('\n')));
+    // The worker built the views of this report; swapping them in is quick however large it is.
+    std::unique_ptr<PreparedViews> prepared = controller_.takePreparedViews();
+    if (prepared && !prepared->lines.isSharedWith(controller_.reportLines()))
+        prepared.reset();
+    if (prepared)
+        InstallPlainText(memo_, std::move(prepared->text));
+    else
+        memo_->setPlainText(controller_.reportLines().join(QLatin1Char('\n')));
     memo_->moveCursor(QTextCursor::Start);
     if (controller_.htmlMode())
-        showHtmlReport(controller_.reportLines(), QString());
+        showHtmlReport(controller_.reportLines(), QString(), prepared ? std::move(prepared->htmlText) : nullptr);
     saveButton_->setEnabled(true);
     showButton_->setEnabled(Workflow().CgeoPluginMode);
     UpdateReportCommands();
@@ -469,7 +476,8 @@ void TVarIruDeFrm::HtmlRepUpdate(const QString& urlparam)
         showHtmlReport(textViewLines(), urlparam);
 }
 
-void TVarIruDeFrm::showHtmlReport(const QStringList& lines, const QString& urlparam)
+void TVarIruDeFrm::showHtmlReport(const QStringList& lines, const QString& urlparam,
+                                  std::unique_ptr<QTextDocument> preparedText)
 {
     const QString path = controller_.writeHtmlView(lines);
     if (path.isEmpty())
@@ -477,7 +485,7 @@ void TVarIruDeFrm::showHtmlReport(const QStringList& lines, const QString& urlpa
     htmlAsText_ = HtmlTableRows(lines) > kViewMaxRichRows;
     if (htmlAsText_) {
         richLoader_->clear();
-        htmlText_->setReport(lines, path);
+        htmlText_->setReport(lines, path, std::move(preparedText));
         showHtmlView(true);
         return;
     }

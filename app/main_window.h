@@ -7,12 +7,14 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QDialog;
 class QMenu;
 class QPlainTextEdit;
 class QTextBrowser;
+class QTextDocument;
 class QToolButton;
 
 namespace trelvio {
@@ -102,7 +104,9 @@ private:
     void onGenerationFinished();
     // The HTML view in use: the rich one, or the plain text of a report too large for it.
     void showHtmlView(bool show);
-    void showHtmlReport(const QStringList& lines, const QString& urlparam);
+    // preparedText: the plain text of a large HTML report, built beforehand from these lines.
+    void showHtmlReport(const QStringList& lines, const QString& urlparam,
+                        std::unique_ptr<QTextDocument> preparedText = nullptr);
     void onFailed(const QString& message);
     void showSavedReport();
     void toggleCatalogueFile();

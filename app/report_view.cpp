@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QList>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -232,6 +233,45 @@ QString HtmlAsPlainText(const QStringList& lines)
     return out;
 }
 
+namespace {
+
+std::unique_ptr<QTextDocument> plainDocument(const QString& text, QThread* guiThread)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setPlainText(text);
+    document->moveToThread(guiThread);
+    return document;
+}
+
+} // namespace
+
+PreparedViews::PreparedViews() = default;
+PreparedViews::~PreparedViews() = default;
+
+std::unique_ptr<PreparedViews> PrepareReportViews(const QStringList& lines, bool html, QThread* guiThread)
+{
+    auto views = std::make_unique<PreparedViews>();
+    views->lines = lines;
+    views->text = plainDocument(lines.join(QLatin1Char('\n')), guiThread);
+    if (html && HtmlTableRows(lines) > kViewMaxRichRows)
+        views->htmlText = plainDocument(HtmlAsPlainText(lines), guiThread);
+    return views;
+}
+
+void InstallPlainText(QPlainTextEdit* edit, std::unique_ptr<QTextDocument> document)
+{
+    // The layout is made here, in the edit's thread; it only counts the blocks.
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
+    document->setDefaultFont(edit->font());
+    // The edit deletes the document it made itself; one of ours is deleted here.
+    QTextDocument* previous = edit->document();
+    const bool ours = previous && previous->parent() == edit;
+    document->setParent(edit);
+    edit->setDocument(document.release());
+    if (ours)
+        previous->deleteLater();
+}
+
 // ---- the widgets ------------------------------------------------------------------------
 
 RichReportLoader::RichReportLoader(QTextBrowser* browser) : QObject(browser), browser_(browser) {}
@@ -391,11 +431,15 @@ void HtmlTextView::retranslate()
     open_->setText(TranslateMsg("msgOpenInBrowser", "Otwórz w przeglądarce"));
 }
 
-void HtmlTextView::setReport(const QStringList& htmlLines, const QString& htmlFile)
+void HtmlTextView::setReport(const QStringList& htmlLines, const QString& htmlFile,
+                             std::unique_ptr<QTextDocument> prepared)
 {
     file_ = htmlFile;
     open_->setEnabled(!htmlFile.isEmpty());
-    text_->setPlainText(HtmlAsPlainText(htmlLines));
+    if (prepared)
+        InstallPlainText(text_, std::move(prepared));
+    else
+        text_->setPlainText(HtmlAsPlainText(htmlLines));
 }
 
 GenerationProgress::GenerationProgress(QWidget* parent) : QWidget(parent)

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QTextBrowser;
 class QTextDocument;
@@ -44,6 +46,21 @@ QStringList HtmlFirstRows(const QStringList& lines, int rows);
 // separated by two spaces and padded to the widest cell of their column in the table, entities
 // decoded.
 QString HtmlAsPlainText(const QStringList& lines);
+
+// A new report's text views, built on the generation's worker thread right after the report so
+// the GUI thread only swaps them in: laying a large report's text into a document takes
+// seconds. The documents belong to the GUI thread.
+struct PreparedViews {
+    QStringList lines;                        // the report they were built from
+    std::unique_ptr<QTextDocument> text;      // the report's lines, for the text view
+    std::unique_ptr<QTextDocument> htmlText;  // the HTML report as plain text (too large for rich)
+    PreparedViews();
+    ~PreparedViews();
+};
+std::unique_ptr<PreparedViews> PrepareReportViews(const QStringList& lines, bool html, QThread* guiThread);
+
+// Puts a prepared document into the edit in place of its text; the edit keeps it.
+void InstallPlainText(QPlainTextEdit* edit, std::unique_ptr<QTextDocument> document);
 
 // Fills the rich view: a short report at once; a longer one its first rows at once and the
 // whole document when the worker thread has built it (the place the user scrolled to stays).
@@ -84,7 +101,9 @@ class HtmlTextView : public QWidget {
     Q_OBJECT
 public:
     explicit HtmlTextView(QWidget* parent = nullptr);
-    void setReport(const QStringList& htmlLines, const QString& htmlFile);
+    // prepared: the plain text built beforehand from these lines; null builds it here.
+    void setReport(const QStringList& htmlLines, const QString& htmlFile,
+                   std::unique_ptr<QTextDocument> prepared = nullptr);
     QPlainTextEdit* text() const { return text_; }
     void retranslate();
 

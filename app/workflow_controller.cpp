@@ -112,7 +112,21 @@ void WorkflowController::start(Request r)
     control_.linesTotal = 0;
     generatingPath_ = r.rawPath;
     runningSource_ = std::move(r.source);
-    worker_ = QThread::create([this] { status_ = report_.GenerateReport(); });
+    // The file and views of a large report take seconds to make: the worker makes them right
+    // after the report, so the window only has to show them.
+    viewFileLines_.clear();
+    preparedViewFile_.clear();
+    preparedViews_.reset();
+    const QString viewFile = options_.RadioButtonHtmlMode ? htmlViewPath() : QString();
+    worker_ = QThread::create([this, viewFile, gui = thread()] {
+        status_ = report_.GenerateReport();
+        if (!status_ || status_.cancelled)
+            return;
+        if (report_.HtmlMode && !viewFile.isEmpty()
+            && WriteTextLines(viewFile, report_.ReportSL, TextEncoding::Windows1250, QStringLiteral("\r\n")))
+            preparedViewFile_ = report_.ReportSL;
+        preparedViews_ = PrepareReportViews(report_.ReportSL, report_.HtmlMode, gui);
+    });
     worker_->setObjectName(QStringLiteral("ReportGeneration"));
     connect(worker_, &QThread::finished, this, &WorkflowController::workerDone);
     worker_->start();
@@ -144,6 +158,8 @@ void WorkflowController::workerDone()
         hasReport_ = true;
         findPosition_ = 0;
         shownSource_ = std::move(runningSource_);
+        viewFileLines_ = std::move(preparedViewFile_);
+        shownViews_ = std::move(preparedViews_);
         Q_EMIT reportReady();
     }
     Q_EMIT generationFinished();
@@ -218,17 +234,26 @@ bool WorkflowController::saveReport(const QString& path, const QStringList& view
     return true;
 }
 
-QString WorkflowController::writeHtmlView(const QStringList& lines)
+QString WorkflowController::htmlViewPath()
 {
     const QString folder = GetTempFolder();
-    if (folder.isEmpty())
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("TrelvioRaport.html");
+}
+
+QString WorkflowController::writeHtmlView(const QStringList& lines)
+{
+    const QString path = htmlViewPath();
+    if (path.isEmpty())
         return {};
-    const QString path = folder + QStringLiteral("TrelvioRaport.html");
+    if (!viewFileLines_.isEmpty() && lines.isSharedWith(viewFileLines_))
+        return path;   // the worker wrote these very lines
+    viewFileLines_.clear();
     QString error;
     if (!WriteTextLines(path, lines, TextEncoding::Windows1250, QStringLiteral("\r\n"), &error)) {
         Q_EMIT failed(error);
         return {};
     }
+    viewFileLines_ = lines;
     return path;
 }
 

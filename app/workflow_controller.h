@@ -11,6 +11,8 @@
 #include "report/line_account.h"
 #include "report/report.h"
 
+#include "app/report_view.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -83,6 +85,8 @@ public:
 
     // The fixed temporary file the HTML view shows; writes lines into it. Empty on failure.
     QString writeHtmlView(const QStringList& lines);
+    // The text views the worker built for the shown report (once; null after).
+    std::unique_ptr<PreparedViews> takePreparedViews() { return std::move(shownViews_); }
 
     // Forward search in the text view's full text (lines joined by "\n"). The first search after
     // a miss (or after resetFind) starts at the top, each following one just after the last match.
@@ -159,6 +163,7 @@ private:
     void request(Request r);
     void start(Request r);
     void workerDone();
+    static QString htmlViewPath();
     bool refusedWhileBusy(QString* error) const;
 
     TZidUduReport report_;
@@ -181,6 +186,10 @@ private:
     Outcome lastOutcome_ = Outcome::None;
 
     QStringList reportLines_;
+    std::unique_ptr<PreparedViews> preparedViews_;   // written by the worker
+    std::unique_ptr<PreparedViews> shownViews_;
+    QStringList viewFileLines_;       // what the HTML view's file holds
+    QStringList preparedViewFile_;    // written by the worker: lines it put in that file
     bool shownHtml_ = false;
     bool hasReport_ = false;
     int findPosition_ = 0;   // 1-based position of the last match, 0 = start at the top

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QSvgRenderer>
 #include <QThread>
@@ -419,6 +420,94 @@ private Q_SLOTS:
         QVERIFY(controller_->waitForGeneration());
         QVERIFY(!browser()->isHidden());
         QVERIFY(textView->isHidden());
+    }
+
+    // The text views of a new report are built on the generation's worker, and the HTML view's
+    // file is written there; the window swaps them in, and a later edit of the source still
+    // reaches both.
+    void reportViewsPreparedOffGuiThread()
+    {
+        QStringList html = {QStringLiteral("<html><body>"), QStringLiteral(" <strong>Stacja &amp; baza</strong><br/>"),
+                            QStringLiteral("<table><tr><td>Nr</td><td>x</td></tr>")};
+        for (int i = 0; i <= kViewMaxRichRows; ++i)
+            html << QStringLiteral("<tr><td>P%1</td><td>%2.000</td></tr>").arg(i).arg(i * 10);
+        html << QStringLiteral("</table>") << QStringLiteral("</body></html>");
+        QThread* gui = QThread::currentThread();
+        std::unique_ptr<PreparedViews> large;
+        std::unique_ptr<PreparedViews> small;
+        std::unique_ptr<PreparedViews> text;
+        QThread* worker = QThread::create([&] {
+            large = PrepareReportViews(html, true, gui);
+            small = PrepareReportViews(html.mid(0, 10), true, gui);
+            text = PrepareReportViews(html, false, gui);
+        });
+        worker->start();
+        QVERIFY(worker->wait(60000));
+        delete worker;
+        QVERIFY(large->lines.isSharedWith(html));
+        QCOMPARE(large->text->thread(), gui);
+        QCOMPARE(large->htmlText->thread(), gui);
+        QCOMPARE(large->text->toPlainText(), html.join(QLatin1Char('\n')));
+        QCOMPARE(large->htmlText->toPlainText(), HtmlAsPlainText(html));
+        QVERIFY(!small->htmlText);   // rich enough for the formatted view
+        QVERIFY(!text->htmlText);
+        QCOMPARE(small->text->toPlainText(), html.mid(0, 10).join(QLatin1Char('\n')));
+
+        // Put into an edit, a prepared document reads, searches and edits like set text.
+        QPlainTextEdit edit;
+        edit.setFont(QFont(QStringLiteral("Monospace"), 13));
+        InstallPlainText(&edit, std::move(large->text));
+        QCOMPARE(edit.toPlainText(), html.join(QLatin1Char('\n')));
+        QCOMPARE(edit.document()->defaultFont(), edit.font());
+        QCOMPARE(edit.document()->blockCount(), html.size());
+        QVERIFY(edit.find(QStringLiteral("P%1").arg(kViewMaxRichRows)));
+        edit.textCursor().insertText(QStringLiteral("Q"));
+        QVERIFY(edit.toPlainText().contains(QStringLiteral("<td>Q</td><td>%1.000").arg(kViewMaxRichRows * 10)));
+        InstallPlainText(&edit, std::move(small->text));   // the previous one of ours goes
+        QCOMPARE(edit.toPlainText(), html.mid(0, 10).join(QLatin1Char('\n')));
+
+        // The generation writes the view's file as the report in windows-1250; the memo holds
+        // the report; an edit rewrites the file, and the next generation writes the report again.
+        auto asEditShows = [](const QStringList& lines) {
+            QPlainTextEdit reference;
+            reference.setPlainText(lines.join(QLatin1Char('\n')));
+            return reference.toPlainText();
+        };
+        // A folder of this test's own: tests running beside it write the same view file.
+        const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] {
+            if (hadRuntime)
+                qputenv("XDG_RUNTIME_DIR", runtime);
+            else
+                qunsetenv("XDG_RUNTIME_DIR");
+        });
+        qputenv("XDG_RUNTIME_DIR", dir_->filePath(QStringLiteral("run")).toLocal8Bit());
+        const QString viewFile = GetTempFolder() + QStringLiteral("TrelvioRaport.html");
+        const QString expected = dir_->filePath(QStringLiteral("expected.html"));
+        auto fileHolds = [&](const QStringList& lines) {
+            QFile a(viewFile);
+            QFile b(expected);
+            return WriteTextLines(expected, lines, TextEncoding::Windows1250, QStringLiteral("\r\n"))
+                   && a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
+        };
+        QFile::remove(viewFile);
+        controller_->options().RadioButtonHtmlMode = true;
+        controller_->options().RadioButtonTxtMode = false;
+        QVERIFY(openAndWait(raw_));
+        QVERIFY(controller_->htmlMode());
+        QVERIFY(fileHolds(controller_->reportLines()));
+        QCOMPARE(memo()->toPlainText(), asEditShows(controller_->reportLines()));
+        QVERIFY(browser()->toPlainText().contains(u("RAPORT Z POMIARÓW GNSS")));
+        QStringList edited = controller_->reportLines();
+        edited.insert(1, u("<p>Poprawione ręcznie</p>"));
+        memo()->setPlainText(edited.join(QLatin1Char('\n')));
+        window_->HtmlRepUpdate(QString());
+        QVERIFY(fileHolds(edited));
+        QVERIFY(controller_->reloadRawFile());
+        QVERIFY(controller_->waitForGeneration());
+        QVERIFY(fileHolds(controller_->reportLines()));
+        QCOMPARE(memo()->toPlainText(), asEditShows(controller_->reportLines()));
     }
 
     void optionsOkRegenerates()
