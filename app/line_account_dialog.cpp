@@ -1,6 +1,5 @@
 #include "app/line_account_dialog.h"
 
-#include "app/translate.h"
 #include "app/workflow_controller.h"
 #include "common/language.h"
 
@@ -8,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTreeWidget>
@@ -17,12 +15,8 @@
 namespace trelvio {
 
 LineAccountDialog::LineAccountDialog(WorkflowController& controller, QWidget* parent)
-    : QDialog(parent), controller_(controller)
+    : ReportWindow(controller, parent, QStringLiteral("LineAccountFrm"), QString::fromUtf8("Konto wierszy pliku RAW"))
 {
-    setObjectName(QStringLiteral("LineAccountFrm"));
-    setWindowTitle(QString::fromUtf8("Konto wierszy pliku RAW"));
-    setModal(false);
-
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("LabelSummary"));
 
@@ -48,37 +42,10 @@ LineAccountDialog::LineAccountDialog(WorkflowController& controller, QWidget* pa
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
 
-    auto* close = new QPushButton(QString::fromUtf8("Zamknij"), this);
-    close->setObjectName(QStringLiteral("ButtonClose"));
-    close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(&controller_, &WorkflowController::reportReady, this, [this] {
-        if (isVisible())
-            refresh();
-    });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(summary_);
-    layout->addWidget(splitter, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(close);
-    layout->addLayout(bottom);
+    content()->addWidget(summary_);
+    content()->addWidget(splitter, 1);
+    addCloseButton();
     resize(1180, 620);
-}
-
-void LineAccountDialog::showWindow()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
-void LineAccountDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    TranslateWindows();
-    refresh();
 }
 
 void LineAccountDialog::refresh()

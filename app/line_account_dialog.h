@@ -2,7 +2,7 @@
 // The raw file's lines the last report did not use, beside a view of the raw file: selecting a
 // line of the list shows it in the file.
 
-#include <QDialog>
+#include "app/report_window.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -10,27 +10,19 @@ class QTreeWidget;
 
 namespace trelvio {
 
-class WorkflowController;
-
-class LineAccountDialog : public QDialog {
+class LineAccountDialog : public ReportWindow {
     Q_OBJECT
 public:
     LineAccountDialog(WorkflowController& controller, QWidget* parent);
 
-    // Shows the window beside the main window, without blocking it.
-    void showWindow();
     // The not-used lines of the shown report and the file they are counted in.
-    void refresh();
+    void refresh() override;
     // Puts the raw view's cursor on the file's line (from 1) and highlights it.
     void showFileLine(int line);
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void selectionChanged();
 
-    WorkflowController& controller_;
     QLabel* summary_ = nullptr;
     QTreeWidget* list_ = nullptr;
     QPlainTextEdit* raw_ = nullptr;

@@ -1,23 +1,18 @@
 #include "app/sketch_pane.h"
 
-#include "app/translate.h"
 #include "app/workflow_controller.h"
 #include "common/files.h"
 #include "report/sketch.h"
 
-#include <QPushButton>
 #include <QSvgRenderer>
 #include <QSvgWidget>
 #include <QVBoxLayout>
 
 namespace trelvio {
 
-SketchPane::SketchPane(WorkflowController& controller, QWidget* parent) : QDialog(parent), controller_(controller)
+SketchPane::SketchPane(WorkflowController& controller, QWidget* parent)
+    : ReportWindow(controller, parent, QStringLiteral("SketchFrm"), QString::fromUtf8("Szkic sytuacyjny"))
 {
-    setObjectName(QStringLiteral("SketchFrm"));
-    setWindowTitle(QString::fromUtf8("Szkic sytuacyjny"));
-    setModal(false);
-
     view_ = new QSvgWidget(this);
     view_->setObjectName(QStringLiteral("SvgSketch"));
     // A white sheet, as the drawing is meant to be seen, whatever the window colours.
@@ -26,36 +21,9 @@ SketchPane::SketchPane(WorkflowController& controller, QWidget* parent) : QDialo
     sheet.setColor(QPalette::Window, Qt::white);
     view_->setPalette(sheet);
 
-    auto* close = new QPushButton(QString::fromUtf8("Zamknij"), this);
-    close->setObjectName(QStringLiteral("ButtonClose"));
-    close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(&controller_, &WorkflowController::reportReady, this, [this] {
-        if (isVisible())
-            refresh();
-    });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(view_, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(close);
-    layout->addLayout(bottom);
+    content()->addWidget(view_, 1);
+    addCloseButton();
     resize(760, 700);
-}
-
-void SketchPane::showWindow()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
-void SketchPane::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    TranslateWindows();
-    refresh();
 }
 
 void SketchPane::refresh()
