@@ -1,22 +1,19 @@
 // "trelvio-cli check": one line per raw line with its class, a summary, and an exit code that
 // tells whether some line is not used.
 
+#include "support/cli_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
 const QString kData = QStringLiteral(TRELVIO_TEST_DATA);
 
-struct CliRun {
-    int code = -1;
-    QStringList out;
-    QString err;
-};
+using trelvio::testsupport::CliRun;
 
 class CheckCommandTest : public ::testing::Test {
 protected:
@@ -31,20 +28,11 @@ protected:
 
     CliRun check(const QStringList& args)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TRELVIO_CLI_PATH), QStringList{QStringLiteral("check")} + args);
-        CliRun r;
-        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-            return r;
-        r.code = p.exitCode();
-        r.out = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        trelvio::testsupport::CliOptions options;
+        options.configHome = dir.filePath(QStringLiteral("config"));
+        options.env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        options.env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        return trelvio::testsupport::RunCli(QStringList{QStringLiteral("check")} + args, options);
     }
 
     QString write(const QString& name, const QByteArray& bytes)
@@ -66,16 +54,16 @@ TEST_F(CheckCommandTest, ExitCodes)
                                                              "--OC,OP1,N 1.0,E 2.0,EL3.0,--superseded\n");
     CliRun r = check({clean});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    ASSERT_GE(r.out.size(), 2);
-    EXPECT_EQ(r.out[0], QStringLiteral("    1  reported JB  job setup lines"));
-    EXPECT_EQ(r.out[1], QStringLiteral("    2  skipped  --  record commented out"));
+    ASSERT_GE(r.outLines().size(), 2);
+    EXPECT_EQ(r.outLines()[0], QStringLiteral("    1  reported JB  job setup lines"));
+    EXPECT_EQ(r.outLines()[1], QStringLiteral("    2  skipped  --  record commented out"));
 
     const QString noted = write(QStringLiteral("noted.rw5"), "JB,NMjob,DT04-23-2025\n--Stake Point: 10\nFD,OP1,FP2\n");
     r = check({noted});
     EXPECT_EQ(r.code, 1) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("    2  not-used --  note the report does not read")));
-    EXPECT_TRUE(r.out.contains(QStringLiteral("    3  not-used FD  record kind the report does not show")));
-    EXPECT_TRUE(r.out.contains(QStringLiteral("  not-used  2")));
+    EXPECT_TRUE(r.outLines().contains(QStringLiteral("    2  not-used --  note the report does not read")));
+    EXPECT_TRUE(r.outLines().contains(QStringLiteral("    3  not-used FD  record kind the report does not show")));
+    EXPECT_TRUE(r.outLines().contains(QStringLiteral("  not-used  2")));
 
     const QString missing = dir.filePath(QStringLiteral("missing.rw5"));
     r = check({missing});
@@ -91,15 +79,15 @@ TEST_F(CheckCommandTest, OriginalLineNumbersOfConvertedInput)
 {
     CliRun r = check({kData + QStringLiteral("/input/job.raw")});
     EXPECT_EQ(r.code, 1) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("    7  reported GS  GNSS points table, point 1"))) << r.out.join('\n').toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("    9  read     GQ  GNSS observation or quality values for the next point")));
-    EXPECT_TRUE(r.out.contains(QStringLiteral("   20  not-used XYZ not converted: the conversion takes nothing from this line")));
+    EXPECT_TRUE(r.outLines().contains(QStringLiteral("    7  reported GS  GNSS points table, point 1"))) << r.outLines().join('\n').toStdString();
+    EXPECT_TRUE(r.outLines().contains(QStringLiteral("    9  read     GQ  GNSS observation or quality values for the next point")));
+    EXPECT_TRUE(r.outLines().contains(QStringLiteral("   20  not-used XYZ not converted: the conversion takes nothing from this line")));
 
     r = check({kData + QStringLiteral("/input/landstar.csv")});
     EXPECT_EQ(r.code, 1) << r.err.toStdString();   // the date of rows 3 and 4 repeats row 2's
-    EXPECT_EQ(r.out.value(0), QStringLiteral("    1  reported CS  job setup lines"));
-    EXPECT_TRUE(r.out.contains(QStringLiteral("    3  reported GS  GNSS points table, point P2"))) << r.out.join('\n').toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("    4  reported BP  base station table, point Base:P3")));
+    EXPECT_EQ(r.outLines().value(0), QStringLiteral("    1  reported CS  job setup lines"));
+    EXPECT_TRUE(r.outLines().contains(QStringLiteral("    3  reported GS  GNSS points table, point P2"))) << r.outLines().join('\n').toStdString();
+    EXPECT_TRUE(r.outLines().contains(QStringLiteral("    4  reported BP  base station table, point Base:P3")));
 }
 
 TEST_F(CheckCommandTest, HtmlToAFile)

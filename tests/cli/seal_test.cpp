@@ -1,17 +1,14 @@
+#include "support/cli_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-struct CliResult {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using CliResult = trelvio::testsupport::CliRun;
 
 QByteArray readFile(const QString& path)
 {
@@ -42,13 +39,9 @@ protected:
     QString path(const QString& name) const { return dir.filePath(name); }
     CliResult cli(const QStringList& args)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("cfg")));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TRELVIO_CLI_PATH), args);
-        p.waitForFinished(60000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        trelvio::testsupport::CliOptions options;
+        options.configHome = path(QStringLiteral("cfg"));
+        return trelvio::testsupport::RunCli(args, options);
     }
     // The sealed report of job.rw5 as OUT.
     void sealedReport(const QString& out, bool html)
