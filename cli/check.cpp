@@ -30,19 +30,15 @@ int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err)
         return rc;
 
     TZidUduReport report;
-    if (const int rc = PrepareReport(a, report, err); rc != ExitDone)
+    RawInput input;
+    if (const int rc = PrepareReport(a, report, err, &input); rc != ExitDone)
         return rc;
     report.Context.AccountLines = true;
     if (const int rc = GenerateOrFail(report, err); rc != ExitDone)
         return rc;
 
-    // The original line numbers of converted input (the lines are loaded the same way again).
+    // The original line numbers of converted input.
     const QString rawPath = QFileInfo(a.raw).absoluteFilePath();
-    RawInput input;
-    if (!LoadRawInput(rawPath, input) || input.lines != report.RawFileSL) {
-        PrintError(err, QStringLiteral("cannot read %1").arg(a.raw));
-        return ExitIo;
-    }
     const std::vector<LineAccountRow> rows = LineAccountRows(report, input.sourceLines, unconvertedRows(input, rawPath));
 
     const QStringList lines = a.html ? LineAccountHtml(rows, QStringLiteral("Line account of %1").arg(QFileInfo(a.raw).fileName()))

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 #include <sys/stat.h>
 
 namespace trelvio {
@@ -214,7 +216,7 @@ bool TakeReportOption(const QStringList& args, qsizetype& i, ReportArgs& a, QStr
     return true;
 }
 
-int PrepareReport(const ReportArgs& a, TZidUduReport& report, QTextStream& err)
+int PrepareReport(const ReportArgs& a, TZidUduReport& report, QTextStream& err, RawInput* loaded)
 {
     if (!a.output.isEmpty() && !a.raw.isEmpty()) {
         const QString field = fieldFileOverwrittenBy(a.output, a.raw);
@@ -285,6 +287,8 @@ int PrepareReport(const ReportArgs& a, TZidUduReport& report, QTextStream& err)
     PrepareGeneration(report, raw, input.lines, input.csvInput);
     report.SketchPath = sketchPathFor(a.output, raw);
     report.PointsFilePath = a.catalogue.isEmpty() ? QString() : QFileInfo(a.catalogue).absoluteFilePath();
+    if (loaded)
+        *loaded = std::move(input);
     return ExitDone;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The report options every generating command shares, and the generation itself.
 
+#include "input/raw_input.h"
 #include "report/report.h"
 
 #include <QList>
@@ -38,7 +39,8 @@ int TakeRawCommandArgs(const QString& command, const QStringList& args, ReportAr
 
 // Loads settings, options, template, antenna table and the raw file into the report object.
 // Returns ExitDone, or ExitUsage/ExitIo with a one-line message written to err.
-int PrepareReport(const ReportArgs& a, TZidUduReport& report, QTextStream& err);
+// loaded, when given, receives the loaded input (its source line numbers, unconverted lines).
+int PrepareReport(const ReportArgs& a, TZidUduReport& report, QTextStream& err, RawInput* loaded = nullptr);
 // One generation; a failed generation is ExitIo with its message.
 int GenerateOrFail(TZidUduReport& report, QTextStream& err);
 // PrepareReport, then GenerateOrFail.
