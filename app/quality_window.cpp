@@ -254,8 +254,7 @@ void TQualityControlFrm::appendToMainReport()
 
 void TQualityControlFrm::regenerateWithoutFailingPoints()
 {
-    const QualityCriteria c = GetCriteria(controls());
-    controller_.reloadRawFileFiltered(QualityFilter{c.maxPD, c.maxRH, c.maxRV, c.minSAT});
+    controller_.reloadRawFileFiltered(GetCriteria(controls()).filter());
     close();
 }
 

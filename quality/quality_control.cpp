@@ -13,15 +13,10 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Tested the way the report filter tests a point: a figure the row leaves empty, and a
-// criterion left at its no-limit value, check nothing.
+// Tested exactly as the report filter tests a point.
 bool rowFails(const QualityRow& row, const QualityCriteria& c)
 {
-    const auto above = [](const std::optional<double>& value, double limit) {
-        return limit < 1e20 && value && *value > limit;
-    };
-    return above(row.pdop, c.maxPD) || above(row.rms2d, c.maxRH) || above(row.rms1d, c.maxRV)
-           || (c.minSAT >= 0 && row.satellites && *row.satellites < c.minSAT);
+    return FailsQualityFilter(c.filter(), row.pdop, row.rms2d, row.rms1d, row.satellites);
 }
 
 } // namespace
@@ -113,14 +108,9 @@ QualityReport GenerateQualityReport(const TZidUduReport& report, const QualityCo
 
 GenerationStatus RegenerateWithoutFailingPoints(TZidUduReport& report, const QualityControls& controls)
 {
-    const QualityCriteria c = GetCriteria(controls);
-    QualityFilter& f = report.Context.Filter;
-    f.maxPD = c.maxPD;
-    f.maxRH = c.maxRH;
-    f.maxRV = c.maxRV;
-    f.minSAT = c.minSAT;
+    report.Context.Filter = GetCriteria(controls).filter();
     const GenerationStatus status = report.GenerateReport();
-    f = QualityFilter{};
+    report.Context.Filter = QualityFilter{};
     return status;
 }
 

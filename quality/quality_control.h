@@ -31,6 +31,9 @@ struct QualityCriteria {
     double maxRV = 1e20;
     int minSAT = -1;
     QString Desc;
+
+    // The same thresholds as the report's quality filter.
+    QualityFilter filter() const { return QualityFilter{maxPD, maxRH, maxRV, minSAT}; }
 };
 
 // The text a numeric edit shows once it is left: fixed decimals, the first "." as ",".

@@ -399,13 +399,8 @@ QString normalizeSolution(QString s)
 
 bool failsFilter(const QualityFilter& f, const ObservationState& obs)
 {
-    // A limit left at its no-limit value checks nothing: a point with an absurd figure
-    // (PDOP 1e25 from a damaged file) stays in a report that quality control did not filter.
-    auto above = [](const QString& value, double limit) {
-        return limit < 1e20 && !value.isEmpty() && num(value) > limit;
-    };
-    return above(obs.pdop, f.maxPD) || above(obs.rms2d, f.maxRH) || above(obs.rms1d, f.maxRV)
-           || (f.minSAT >= 0 && !obs.satellites.isEmpty() && num(obs.satellites) < f.minSAT);
+    return FailsQualityFilter(f, QualityFigure(obs.pdop), QualityFigure(obs.rms2d), QualityFigure(obs.rms1d),
+                              QualityFigure(obs.satellites));
 }
 
 bool showsBLH(const TZidUduReport& report, const BodyState& state)

@@ -410,17 +410,20 @@ void TZidUduReport::generateAll()
         AppendSeal(*this, settingsDigest);
 }
 
+std::optional<double> QualityFigure(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return RawNumber(text);
+}
+
 void TZidUduReport::AddQualityRow(const QString& name, const QString& pdop, const QString& rms2d,
                                   const QString& rms1d, const QString& satellites)
 {
-    // Read the way the report filter reads the row's texts, so both judge the same values.
-    const auto value = [](const QString& text) -> std::optional<double> {
-        if (text.isEmpty())
-            return std::nullopt;
-        return RawNumber(text);
-    };
+    // Read the way the report filter reads the point's texts, so both judge the same values.
     const int line = static_cast<int>(ReportSL.size());
-    QualityRows.push_back(QualityRow{name, value(pdop), value(rms2d), value(rms1d), value(satellites), line});
+    QualityRows.push_back(QualityRow{name, QualityFigure(pdop), QualityFigure(rms2d), QualityFigure(rms1d),
+                                     QualityFigure(satellites), line});
     const QString sp = QStringLiteral(" ");
     MemoQuality.append(name + sp + pdop + sp + rms2d + sp + rms1d + sp + satellites + sp + QString::number(line));
 }
