@@ -386,6 +386,8 @@ int RunReport(const QStringList& args, QTextStream& out, QTextStream& err)
         return rc;
     if (pdf)
         report.HtmlMode = false; // the printout is the text report, whatever the settings say
+    // Only the template's "$SKETCH" line draws the sketch here.
+    report.Context.KeepSketch = false;
     if (const int rc = GenerateOrFail(report, err); rc != ExitDone)
         return rc;
     return pdf ? WriteReportPdfFile(a, report, err) : WriteReport(a, report, out, err);

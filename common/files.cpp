@@ -158,6 +158,15 @@ bool ReadTextLines(const QString& path, QStringList& lines, QString* error)
     return true;
 }
 
+bool ReadTextLines(const QString& path, RawLines& lines, QString* error)
+{
+    QStringList list;
+    if (!ReadTextLines(path, list, error))
+        return false;
+    lines = list;
+    return true;
+}
+
 namespace {
 
 // Byte of each UTF-16 unit windows-1250 holds, kNoByte for the rest. Built by decoding every

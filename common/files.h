@@ -1,6 +1,8 @@
 #pragma once
 // File names, text file reading and writing with the encodings field files use, temporary files.
 
+#include "common/raw_lines.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,7 @@ QString DecodeText(const QByteArray& bytes);
 // Reads a text file into lines (CR LF, LF or CR ends a line). Returns false when the file
 // cannot be opened; error receives a one-line message naming the file.
 bool ReadTextLines(const QString& path, QStringList& lines, QString* error = nullptr);
+bool ReadTextLines(const QString& path, RawLines& lines, QString* error = nullptr);
 
 // Windows1250 is the HTML page's encoding: a character the code page lacks is written as a
 // numeric character reference ("&#248;").

@@ -247,7 +247,8 @@ void HandleBP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
             report.Lines.SettlePendingBases(false);
         }
         addBaseBlock(report, state);
-        report.Sketch.bases.push_back({name, base.hasGeocentric, static_cast<double>(base.latitude),
+        if (report.Sketch.active)
+            report.Sketch.bases.push_back({name, base.hasGeocentric, static_cast<double>(base.latitude),
                                        static_cast<double>(base.longitude), !base.nText.isEmpty() && !base.eText.isEmpty(),
                                        num(base.nText), num(base.eText)});
         report.Sketch.currentBase = static_cast<int>(report.Sketch.bases.size()) - 1;

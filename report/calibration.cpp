@@ -84,7 +84,7 @@ void MeasurementHeader(TZidUduReport& report, const BodyState& state)
 // the measured one. Lines of earlier points are never read, so each line is read at most once.
 void ReadPointRecordsAbove(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 {
-    const QStringList& raw = report.RawFileSL;
+    const RawLines& raw = report.RawFileSL;
     const int stop = std::max(state.calibration.blockStart + 1, 0);
     for (int i = std::min(pos.index, static_cast<int>(raw.size())) - 1; i >= stop; --i) {
         const QString& line = raw[i];

@@ -34,6 +34,7 @@ struct GenerationContext {
     GeodesyState Geodesy;      // source/target slots the generation selects and converts with
     GenerationControl* Control = nullptr;   // not owned; nullptr: runs to its end unobserved
     bool AccountLines = false; // keep the account of every raw line (report.Lines)
+    bool KeepSketch = true;    // collect the sketch even when the template has no "$SKETCH"
 };
 
 // How a generation ended. On failure the report keeps the document of its previous generation.

@@ -293,7 +293,7 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
     static const QStringMatcher kReadings(QStringLiteral("Readings:"));
     static const QStringMatcher kOdczyt(QStringLiteral(" odczyt"));
     ObservationState& obs = state.obs;
-    const QStringList& raw = report.RawFileSL;
+    const RawLines& raw = report.RawFileSL;
     for (int j = index + 1; j < raw.size(); ++j) {
         QString s = raw[j];
         if (kAvg.indexIn(s) >= 0)
@@ -430,38 +430,34 @@ QString wgsHeader(const TZidUduReport& report, const BodyState& state)
     return s;
 }
 
-QString wgsCells(const TZidUduReport& report, const BodyState& state, bool noHeight)
+void appendWgsCells(QString& row, const TZidUduReport& report, const BodyState& state, bool noHeight)
 {
     const ObservationState& obs = state.obs;
-    QString s;
-    s.reserve(128);
     if (showsBLH(report, state))
-        s += report.RpCellsBLH(obs.latitude, obs.longitude, obs.ellipsoidalHeight);
-    if (showsGeocentric(report, state)) {
-        const bool absolute = showsAbsoluteXYZ(report, state);
-        QString x, y, z;
-        // Without a position (or, antenna 99, without its height) there is nothing to
-        // convert: empty cells, not the geocentre.
-        if (!obs.latitude.isEmpty() && !obs.longitude.isEmpty() && !noHeight) {
-            double X = 0, Y = 0, Z = 0;
-            GeodeticToCartesian(static_cast<double>(DmsTextToDeg(obs.latitude)),
-                                static_cast<double>(DmsTextToDeg(obs.longitude)), num(obs.ellipsoidalHeight), X, Y,
-                                Z);
-            if (!absolute) {
-                X -= state.base.geoX;
-                Y -= state.base.geoY;
-                Z -= state.base.geoZ;
-            }
-            const int d = report.PrecXY();
-            x = FormatFixed(d, X);
-            y = FormatFixed(d, Y);
-            z = FormatFixed(d, Z);
-        }
-        // The values already carry XY decimals: the cells of RpCellsXYZ / RpCellsDXYZ directly.
-        const int w = report.PrecXY() + (absolute ? 10 : 8);
-        s += report.RpCell(x, w) + report.RpCell(y, w) + report.RpCell(z, w);
+        report.RpAppendCellsBLH(row, obs.latitude, obs.longitude, obs.ellipsoidalHeight);
+    if (!showsGeocentric(report, state))
+        return;
+    const bool absolute = showsAbsoluteXYZ(report, state);
+    // The cells of RpCellsXYZ / RpCellsDXYZ, formatted from the values directly.
+    const int d = report.PrecXY();
+    const int w = d + (absolute ? 10 : 8);
+    // Without a position (or, antenna 99, without its height) there is nothing to convert:
+    // empty cells, not the geocentre.
+    if (obs.latitude.isEmpty() || obs.longitude.isEmpty() || noHeight) {
+        for (int k = 0; k < 3; ++k)
+            report.RpAppendCell(row, QStringView(), w);
+        return;
     }
-    return s;
+    double X = 0, Y = 0, Z = 0;
+    GeodeticToCartesian(static_cast<double>(DmsTextToDeg(obs.latitude)), static_cast<double>(DmsTextToDeg(obs.longitude)),
+                        num(obs.ellipsoidalHeight), X, Y, Z);
+    if (!absolute) {
+        X -= state.base.geoX;
+        Y -= state.base.geoY;
+        Z -= state.base.geoZ;
+    }
+    for (const double v : {X, Y, Z})
+        report.RpAppendFixedCell(row, v, d, w);
 }
 
 void addHeader(TZidUduReport& report, const BodyState& state)
@@ -569,6 +565,8 @@ void addWinkalkVector(TZidUduReport& report, BodyState& state, const QString& na
 void addSketchPoint(TZidUduReport& report, const BodyState& state, const QString& name, const QString& code,
                     const GridValues& g)
 {
+    if (!report.Sketch.active)
+        return;
     const ObservationState& obs = state.obs;
     SketchPoint p{SketchPoint::Kind::Gnss, name, code, !g.x.isEmpty() && !g.y.isEmpty(), num(g.x), num(g.y),
                   !obs.latitude.isEmpty() && !obs.longitude.isEmpty(), 0, 0};
@@ -615,40 +613,48 @@ void reportPoint(TZidUduReport& report, BodyState& state, const WalkPosition& po
     if (sats.isEmpty() && state.walk.fieldGenius)
         sats = obs.fgToleranceSats;
 
+    // One row per point adds up on a big job: the cells are appended straight into the row
+    // (the row of RpRow, the cells of RpCellsGrid and the quality cells).
     QString r;
-    r.reserve(256);
+    r.reserve(report.HtmlMode ? 512 : 256);
     if (report.HtmlMode) {
-        r += report.RpCell(QStringLiteral("<a name=\"") + HtmlEscape(uniqueAnchor(obs, name)) + QStringLiteral("\"></a>")
-                               + HtmlEscape(name),
-                           0);
+        r.append(QLatin1String("<tr>"));
+        const QString anchored = QStringLiteral("<a name=\"") + HtmlEscape(uniqueAnchor(obs, name))
+                                 + QStringLiteral("\"></a>") + HtmlEscape(name);
+        report.RpAppendCell(r, QStringView(anchored), 0);
     } else {
-        r += report.RpCell(name, 13);
+        report.RpAppendCell(r, QStringView(name), 13);
     }
     if (o.CheckBoxDate)
-        r += report.RpCellText(state.job.lastDate, 11);
-    r += report.RpCellText(obs.time, 9);
+        report.RpAppendCellText(r, state.job.lastDate, 11);
+    report.RpAppendCellText(r, obs.time, 9);
     if (o.CheckBoxGMT)
-        r += report.RpCell(LocalTimeTextToUtc(obs.time, jobDate(state)), 9);
-    r += report.RpCellText(obs.solution, 7);
+        report.RpAppendCell(r, QStringView(LocalTimeTextToUtc(obs.time, jobDate(state))), 9);
+    report.RpAppendCellText(r, obs.solution, 7);
     if (o.CheckBoxDisplayWGS)
-        r += wgsCells(report, state, noHeight);
-    // The cells of RpCellsGrid, read with the fast number path (one row per point adds up).
-    r += report.RpCell(cellNumber(g.x, report.PrecXY()), report.PrecXY() + 10)
-         + report.RpCell(cellNumber(g.y, report.PrecXY()), report.PrecXY() + 10)
-         + report.RpCell(noHeight ? QString() : cellNumber(g.h, report.PrecH()), report.PrecH() + 6);
-    r += report.RpCell(cellNumber(epochs, 0), 4);
-    r += report.RpCell(cellNumber(sats, 0), 4);
-    r += report.RpCell(cellNumber(obs.pdop, 1), 5);
-    r += report.RpCell(cellNumber(obs.rms2d, 3), 7);
-    r += report.RpCell(cellNumber(obs.rms1d, 3), 7);
+        appendWgsCells(r, report, state, noHeight);
+    report.RpAppendNumberCell(r, g.x, report.PrecXY(), report.PrecXY() + 10);
+    report.RpAppendNumberCell(r, g.y, report.PrecXY(), report.PrecXY() + 10);
+    report.RpAppendNumberCell(r, noHeight ? QString() : g.h, report.PrecH(), report.PrecH() + 6);
+    report.RpAppendNumberCell(r, epochs, 0, 4);
+    report.RpAppendNumberCell(r, sats, 0, 4);
+    report.RpAppendNumberCell(r, obs.pdop, 1, 5);
+    report.RpAppendNumberCell(r, obs.rms2d, 3, 7);
+    report.RpAppendNumberCell(r, obs.rms1d, 3, 7);
     if (o.CheckBoxAH)
-        r += report.RpCell(noHeight ? QString() : cellNumber(state.antenna.height, 3), 6);
+        report.RpAppendNumberCell(r, noHeight ? QString() : state.antenna.height, 3, 6);
     if (o.CheckBoxDisplayElevationMask)
-        r += report.RpCellText(obs.elevationMask, 4);
-    if (o.CheckBoxCode)
-        r += report.RpCellText(QString(code + QLatin1Char(' ') + extra).trimmed(), 0);
+        report.RpAppendCellText(r, obs.elevationMask, 4);
+    if (o.CheckBoxCode) {
+        if (extra.isEmpty())
+            report.RpAppendCellText(r, code.trimmed(), 0);
+        else
+            report.RpAppendCellText(r, QString(code + QLatin1Char(' ') + extra).trimmed(), 0);
+    }
+    if (report.HtmlMode)
+        r.append(QLatin1String("</tr>"));
     r.squeeze();   // the row stays in the report: keep only what it holds
-    report.RpAddLine(report.RpRow(r));
+    report.RpAddLine(r);
 
     const double x = num(g.x), y = num(g.y);
     report.sppointlist.push_back(

@@ -236,9 +236,9 @@ void BuildDeletedPointList(TZidUduReport& report, BodyState& state)
     WalkState& walk = state.walk;
     walk.deletedPoints.clear();
     walk.lastDeletion.clear();
-    const QStringList& raw = report.RawFileSL;
+    const RawLines& raw = report.RawFileSL;
     for (int i = 0; i < raw.size(); ++i) {
-        if (!startsWith(raw[i], "DP,PN"))
+        if (!raw.startsWith(i, "DP,PN"))
             continue;
         const QString name = raw[i].mid(5);
         walk.deletedPoints.push_back({name, i});
@@ -248,16 +248,19 @@ void BuildDeletedPointList(TZidUduReport& report, BodyState& state)
 
 namespace {
 
-void buildBaseIdIndex(const QStringList& raw, WalkState& walk)
+void buildBaseIdIndex(const RawLines& raw, WalkState& walk)
 {
     const int n = static_cast<int>(raw.size());
     walk.nextBaseIdLine.assign(static_cast<size_t>(n) + 1, -1);
+    // Searched in the bytes: the label is ASCII, and decoding every line for it would cost more
+    // than the search.
+    const QByteArray label = kBaseIdLabel.toLatin1();
     for (int i = n - 1; i >= 0; --i)
-        walk.nextBaseIdLine[i] = raw[i].indexOf(kBaseIdLabel, 1) >= 1 ? i : walk.nextBaseIdLine[i + 1];
+        walk.nextBaseIdLine[i] = raw.bytes(i).indexOf(label, 1) >= 1 ? i : walk.nextBaseIdLine[i + 1];
 }
 
 // A GNSS offset observation above the line (through its comments) cancels the base synthesis.
-bool synthesisCancelled(const QStringList& raw, int index)
+bool synthesisCancelled(const RawLines& raw, int index)
 {
     for (int j = index - 1; j >= 2; --j) {
         const QString& above = raw[j];
@@ -476,7 +479,7 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
     state.antenna.noHeight = false;
     StartAntennaCorrections(report, state);
 
-    const QStringList& raw = report.RawFileSL;
+    const RawLines& raw = report.RawFileSL;
     const int n = static_cast<int>(raw.size());
     GenerationControl* control = report.Context.Control;
     if (control)
@@ -489,13 +492,16 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
     WalkPosition pos;
     QString prevLine;
     QString lastTag;
+    // The line after the current one, decoded once for both of its turns.
+    QString next;
+    int nextIndex = -1;
     bool readAgain = false;
     for (int i = 0; i < n;) {
         if (i % GenerationControl::kCheckEvery == 0 && !readAgain)
             checkControl(control, i);
         const bool secondRead = readAgain;
         readAgain = false;
-        QString line = raw[i];
+        QString line = nextIndex == i ? next : raw[i];
         bool revived = false;
         if (accounting)
             account.current = i;
@@ -543,7 +549,11 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
             pos.prevTag = lastTag;
             pos.tag = RecordTag(line);
             lastTag = pos.tag;
-            pos.nextLine = i + 1 < n ? raw[i + 1] : raw[i];
+            if (i + 1 < n && nextIndex != i + 1) {
+                next = raw[i + 1];
+                nextIndex = i + 1;
+            }
+            pos.nextLine = i + 1 < n ? next : raw[i];
             const qsizetype reportLinesBefore = accounting ? report.ReportSL.size() : 0;
             dispatch(report, state, pos);
             if (accounting) {

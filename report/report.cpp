@@ -88,39 +88,92 @@ QString TZidUduReport::RpBold(const QString& s) const
     return HtmlMode ? QStringLiteral(" <strong>") + s + QStringLiteral("</strong>") : s;
 }
 
-QString TZidUduReport::RpCell(const QString& s, int w) const
+namespace {
+
+// One cell for RpAppendCell, whatever view holds its text.
+template <typename View>
+void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption)
 {
-    if (HtmlMode) {
-        const QStringView t = QStringView(s).trimmed();
-        if (t.isEmpty())
-            return QStringLiteral("<td>&nbsp;</td>");
-        const QString nr = nrCaption_.isNull() ? TranslateMsg(QStringLiteral("msgNr"), QStringLiteral("Nr")) : nrCaption_;
-        if (t == nr)
-            return QStringLiteral("<td>&nbsp;&nbsp;&nbsp;&nbsp;") + nr + QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;</td>");
-        QString cell;
-        cell.reserve(t.size() + 9);
-        cell.append(QLatin1String("<td>")).append(t).append(QLatin1String("</td>"));
-        return cell;
+    if (html) {
+        const View t = s.trimmed();
+        if (t.isEmpty()) {
+            row.append(QLatin1String("<td>&nbsp;</td>"));
+            return;
+        }
+        const QString nr = nrCaption.isNull() ? TranslateMsg(QStringLiteral("msgNr"), QStringLiteral("Nr")) : nrCaption;
+        if (t == nr) {
+            row.append(QLatin1String("<td>&nbsp;&nbsp;&nbsp;&nbsp;")).append(nr).append(
+                QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;</td>"));
+            return;
+        }
+        row.append(QLatin1String("<td>")).append(t).append(QLatin1String("</td>"));
+        return;
     }
-    if (w == 0)
-        return s;
+    if (w == 0) {
+        row.append(s);
+        return;
+    }
     // Padded to |w| - 1 (left-aligned for positive w), then one separating blank; never cut.
     const qsizetype width = (w > 0 ? w : -w) - 1;
     const qsizetype pad = width > s.size() ? width - s.size() : 0;
-    QString cell;
-    cell.reserve(s.size() + pad + 1);
     if (w < 0)
-        cell.fill(QLatin1Char(' '), pad);
-    cell.append(s);
+        row.resize(row.size() + pad, QLatin1Char(' '));
+    row.append(s);
     if (w > 0)
-        cell.resize(cell.size() + pad, QLatin1Char(' '));
-    cell.append(QLatin1Char(' '));
+        row.resize(row.size() + pad, QLatin1Char(' '));
+    row.append(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString TZidUduReport::RpCell(const QString& s, int w) const
+{
+    if (!HtmlMode && w == 0)
+        return s;
+    QString cell;
+    RpAppendCell(cell, QStringView(s), w);
     return cell;
+}
+
+void TZidUduReport::RpAppendCell(QString& row, QStringView s, int w) const
+{
+    appendCell(row, s, w, HtmlMode, nrCaption_);
+}
+
+void TZidUduReport::RpAppendCell(QString& row, QLatin1StringView s, int w) const
+{
+    appendCell(row, s, w, HtmlMode, nrCaption_);
+}
+
+void TZidUduReport::RpAppendFixedCell(QString& row, double value, int decimals, int w) const
+{
+    char buf[64];
+    const char* end = FormatFixedTo(buf, buf + sizeof buf, decimals, value);
+    if (end)
+        RpAppendCell(row, QLatin1StringView(buf, end - buf), w);
+    else
+        RpAppendCell(row, QStringView(FormatFixed(decimals, value)), w);
+}
+
+void TZidUduReport::RpAppendNumberCell(QString& row, const QString& text, int decimals, int w) const
+{
+    if (text.isEmpty())
+        RpAppendCell(row, QStringView(), w);
+    else
+        RpAppendFixedCell(row, RawNumber(text), decimals, w);
 }
 
 QString TZidUduReport::RpCellText(const QString& s, int w) const
 {
     return RpCell(HtmlMode ? HtmlEscape(s) : s, w);
+}
+
+void TZidUduReport::RpAppendCellText(QString& row, const QString& s, int w) const
+{
+    if (HtmlMode)
+        RpAppendCell(row, QStringView(HtmlEscape(s)), w);
+    else
+        RpAppendCell(row, QStringView(s), w);
 }
 
 QString TZidUduReport::RpText(const QString& s) const
@@ -141,11 +194,20 @@ QString TZidUduReport::RpHdrBLH() const
 
 QString TZidUduReport::RpCellsBLH(const QString& lat, const QString& lon, const QString& h) const
 {
-    auto angle = [&](const QString& t) {
-        return t.isEmpty() ? QString() : FormatFixed(PrecBL(), static_cast<double>(DmsTextToDeg(t)));
-    };
-    return RpCell(angle(lat), PrecBL() + 5) + RpCell(angle(lon), PrecBL() + 5)
-           + RpCell(ReformatNumber(h, 0, PrecH()), PrecH() + 6);
+    QString cells;
+    RpAppendCellsBLH(cells, lat, lon, h);
+    return cells;
+}
+
+void TZidUduReport::RpAppendCellsBLH(QString& row, const QString& lat, const QString& lon, const QString& h) const
+{
+    for (const QString* angle : {&lat, &lon}) {
+        if (angle->isEmpty())
+            RpAppendCell(row, QStringView(), PrecBL() + 5);
+        else
+            RpAppendFixedCell(row, static_cast<double>(DmsTextToDeg(*angle)), PrecBL(), PrecBL() + 5);
+    }
+    RpAppendCell(row, QStringView(ReformatNumber(h, 0, PrecH())), PrecH() + 6);
 }
 
 QString TZidUduReport::RpHdrXYZ() const
@@ -458,6 +520,7 @@ void TZidUduReport::generateBody()
     StoredPointsTable.Clear();
     MemoCP.clear();
     Sketch.clear();
+    Sketch.active = Context.KeepSketch || MemoReportTemplate.contains(QStringLiteral("$SKETCH"));
     RecognizedCS.clear();
     mode = ModeNone;
     rplineoffset = 0;

@@ -3,6 +3,7 @@
 // template. Section handlers append through the line builders declared here.
 
 #include "common/options.h"
+#include "common/raw_lines.h"
 #include "input/geo_table.h"
 #include "report/generation_context.h"
 #include "report/sketch.h"
@@ -76,7 +77,7 @@ public:
     TZidUduReport& operator=(const TZidUduReport&) = delete;
 
     int mode = ModeNone;
-    QStringList RawFileSL;
+    RawLines RawFileSL;
     bool HtmlMode = false;
     QString PointsFilePath;
     QStringList ReportSL;
@@ -148,6 +149,15 @@ public:
     QString RpRow(const QString& s) const;
     QString RpBold(const QString& s) const;
     QString RpCell(const QString& s, int w) const;
+    // RpCell(s, w) appended to row: a point row of a big job is built without a string per cell.
+    void RpAppendCell(QString& row, QStringView s, int w) const;
+    void RpAppendCell(QString& row, QLatin1StringView s, int w) const;
+    // The cell of value rounded to decimals (the text of FormatFixed), appended to row.
+    void RpAppendFixedCell(QString& row, double value, int decimals, int w) const;
+    // The same for a number text; an empty text gives an empty cell.
+    void RpAppendNumberCell(QString& row, const QString& text, int decimals, int w) const;
+    // RpCellText(s, w) appended to row.
+    void RpAppendCellText(QString& row, const QString& s, int w) const;
     // Cell of text that comes from the raw file: escaped in HTML style.
     QString RpCellText(const QString& s, int w) const;
     // Text from the raw file placed on a label line or title: escaped in HTML style.
@@ -155,6 +165,7 @@ public:
 
     QString RpHdrBLH() const;
     QString RpCellsBLH(const QString& lat, const QString& lon, const QString& h) const;
+    void RpAppendCellsBLH(QString& row, const QString& lat, const QString& lon, const QString& h) const;
     QString RpHdrXYZ() const;
     QString RpCellsXYZ(const QString& x, const QString& y, const QString& z) const;
     QString RpHdrDXYZ() const;

@@ -55,6 +55,9 @@ struct SketchData {
     std::vector<SketchStation> stations;
     std::vector<SketchVector> vectors;
     int currentBase = -1;       // index of the base the next GNSS points are measured from
+    // Off when nothing will draw this generation's sketch: the walk then collects nothing
+    // (on a big job the points would hold tens of megabytes for no one).
+    bool active = true;
 
     void clear() { *this = SketchData(); }
 };

@@ -140,7 +140,7 @@ void readInstrumentHeights(StationState& st, const BodyState& state, const QStri
 // that LS belong to this setup.
 void readSetupHeights(const TZidUduReport& report, BodyState& state, int ocIndex)
 {
-    const QStringList& raw = report.RawFileSL;
+    const RawLines& raw = report.RawFileSL;
     for (int j = ocIndex + 1; j < raw.size(); ++j) {
         if (raw[j].startsWith(QLatin1String("--")))
             continue;
@@ -180,7 +180,8 @@ void HandleOC(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
                      + report.RpTableEnd());
 
     st.sightHeight = static_cast<double>(ParseFloat(st.instrumentHeightText)) + st.h;
-    report.Sketch.stations.push_back({op, st.x, st.y, QString(), false, 0, 0});
+    if (report.Sketch.active)
+        report.Sketch.stations.push_back({op, st.x, st.y, QString(), false, 0, 0});
     st.fullCircle = 400;
     st.oriented = false;
     MarkLine(report, pos.index, LineClass::Reported, LineReason::Station, op);
@@ -208,7 +209,7 @@ BacksightShot findBacksightShot(const TZidUduReport& report, const BodyState& st
     BacksightShot shot;
     shot.rodHeightText = state.station.rodHeightText;
     shot.rodHeight = state.station.rodHeight;
-    const QStringList& raw = report.RawFileSL;
+    const RawLines& raw = report.RawFileSL;
     for (int j = bkIndex + 1; j < raw.size(); ++j) {
         const QString& line = raw[j];
         if (line.startsWith(QLatin1String("--")))
@@ -257,7 +258,7 @@ void checkValues(const QString& note, QString& hd, QString& z)
 }
 
 // Notes between the BK and its measurement and right after the measurement.
-ControllerCheck findControllerCheck(const QStringList& raw, int bkIndex, int shotIndex)
+ControllerCheck findControllerCheck(const RawLines& raw, int bkIndex, int shotIndex)
 {
     QString calcHd, calcZ, measHd, measZ, deltaHd, deltaZ;
     int calcLine = -1, measLine = -1, deltaLine = -1;
@@ -435,7 +436,8 @@ void HandleSS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
                + (noHeight ? report.RpCell(QStringLiteral(" "), report.PrecH() + 6)
                            : numberCell(report, h, report.PrecH(), report.PrecH() + 6));
         report.sppointlist.push_back(tsppoint{fp, code, x, y, h, 0.001, 0.001});
-        report.Sketch.points.push_back({SketchPoint::Kind::SideShot, fp, code, true, x, y, false, 0, 0});
+        if (report.Sketch.active)
+            report.Sketch.points.push_back({SketchPoint::Kind::SideShot, fp, code, true, x, y, false, 0, 0});
     }
     row += textNumberCell(report, ar, 5, 13) + textNumberCell(report, ze, 5, 13)
            + textNumberCell(report, sd, report.PrecXY(), report.PrecXY() + 10)
@@ -577,7 +579,8 @@ void HandleSP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     const double h = (noHeightFlag(state) || el.isEmpty()) ? kNoValue : static_cast<double>(ParseFloat(el));
     report.sppointlist.push_back(tsppoint{pn, code, static_cast<double>(ParseFloat(n)),
                                           static_cast<double>(ParseFloat(e)), h, 0.001, 0.001});
-    report.Sketch.points.push_back({SketchPoint::Kind::Computed, pn, code, true, report.sppointlist.back().x,
+    if (report.Sketch.active)
+        report.Sketch.points.push_back({SketchPoint::Kind::Computed, pn, code, true, report.sppointlist.back().x,
                                     report.sppointlist.back().y, false, 0, 0});
     MarkLine(report, pos.index, LineClass::Reported, LineReason::ComputedPoint, pn);
     const bool describedBelow = kind == ComputedKind::TwoDistance || kind == ComputedKind::LineOffset;

@@ -1,0 +1,71 @@
+#include "common/raw_lines.h"
+
+namespace trelvio {
+
+RawLines::RawLines(const QStringList& lines)
+{
+    *this = lines;
+}
+
+RawLines& RawLines::operator=(const QStringList& lines)
+{
+    clear();
+    qsizetype units = 0;
+    for (const QString& line : lines)
+        units += line.size();
+    // Raw files are ASCII almost throughout: one byte per UTF-16 unit is the likely size.
+    reserve(lines.size(), units);
+    for (const QString& line : lines)
+        append(line);
+    text_.squeeze();
+    return *this;
+}
+
+void RawLines::clear()
+{
+    text_.clear();
+    ends_.clear();
+}
+
+void RawLines::reserve(qsizetype lines, qsizetype bytes)
+{
+    ends_.reserve(static_cast<size_t>(lines));
+    text_.reserve(bytes);
+}
+
+void RawLines::append(const QString& line)
+{
+    const char16_t* u = reinterpret_cast<const char16_t*>(line.constData());
+    const qsizetype n = line.size();
+    qsizetype ascii = 0;
+    while (ascii < n && u[ascii] < 0x80)
+        ++ascii;
+    if (ascii == n) {
+        // Copied unit by unit: no temporary for the common line.
+        const qsizetype at = text_.size();
+        text_.resize(at + n);
+        char* out = text_.data() + at;
+        for (qsizetype k = 0; k < n; ++k)
+            out[k] = static_cast<char>(u[k]);
+    } else {
+        text_.append(line.toUtf8());
+    }
+    ends_.push_back(text_.size());
+}
+
+void RawLines::appendUtf8(QByteArrayView line)
+{
+    text_.append(line);
+    ends_.push_back(text_.size());
+}
+
+QStringList RawLines::toStringList() const
+{
+    QStringList list;
+    list.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        list.append(at(i));
+    return list;
+}
+
+} // namespace trelvio

@@ -1,0 +1,76 @@
+#pragma once
+// The lines of a raw file held compactly: one UTF-8 buffer and the offset of each line. A
+// QStringList of the same lines takes about three times the file's size (UTF-16 plus a heap
+// block per line); a job of 100 000 points would hold some 70 MB that way for its whole report.
+// A line is decoded when it is read.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <iterator>
+#include <vector>
+
+namespace trelvio {
+
+class RawLines {
+public:
+    RawLines() = default;
+    // Implicit: a list of lines stands wherever raw lines are expected.
+    RawLines(const QStringList& lines);   // NOLINT(google-explicit-constructor)
+    RawLines& operator=(const QStringList& lines);
+
+    qsizetype size() const { return static_cast<qsizetype>(ends_.size()); }
+    bool isEmpty() const { return ends_.empty(); }
+    void clear();
+    void reserve(qsizetype lines, qsizetype bytes);
+
+    // Line i decoded; i must be in range.
+    QString at(qsizetype i) const { return QString::fromUtf8(bytes(i)); }
+    QString operator[](qsizetype i) const { return at(i); }
+    // The UTF-8 bytes of line i, valid until the lines change.
+    QByteArrayView bytes(qsizetype i) const
+    {
+        const qsizetype from = i == 0 ? 0 : ends_[static_cast<size_t>(i - 1)];
+        return QByteArrayView(text_.constData() + from, ends_[static_cast<size_t>(i)] - from);
+    }
+    // Whether line i begins with the ASCII text prefix, read without decoding the line.
+    bool startsWith(qsizetype i, QByteArrayView prefix) const { return bytes(i).startsWith(prefix); }
+
+    void append(const QString& line);
+    // Line bytes known to be valid UTF-8 (as decoding and encoding the line would give them).
+    void appendUtf8(QByteArrayView line);
+
+    QStringList toStringList() const;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = QString;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = QString;
+        const_iterator(const RawLines* lines, qsizetype i) : lines_(lines), i_(i) {}
+        QString operator*() const { return lines_->at(i_); }
+        const_iterator& operator++()
+        {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+        bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+
+    private:
+        const RawLines* lines_;
+        qsizetype i_;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    QByteArray text_;               // every line's bytes, one after another, no separators
+    std::vector<qsizetype> ends_;   // end offset of each line in text_
+};
+
+} // namespace trelvio
