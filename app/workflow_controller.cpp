@@ -118,14 +118,15 @@ void WorkflowController::start(Request r)
     preparedViewFile_.clear();
     preparedViews_.reset();
     const QString viewFile = options_.RadioButtonHtmlMode ? htmlViewPath() : QString();
-    worker_ = QThread::create([this, viewFile, gui = thread()] {
+    worker_ = QThread::create([this, viewFile, gui = thread(), metrics = pageMetrics_] {
         status_ = report_.GenerateReport();
+        generatedAt_ = std::chrono::steady_clock::now();
         if (!status_ || status_.cancelled)
             return;
         if (report_.HtmlMode && !viewFile.isEmpty()
             && WriteTextLines(viewFile, report_.ReportSL, TextEncoding::Windows1250, QStringLiteral("\r\n")))
             preparedViewFile_ = report_.ReportSL;
-        preparedViews_ = PrepareReportViews(report_.ReportSL, report_.HtmlMode, gui);
+        preparedViews_ = PrepareReportViews(report_.ReportSL, report_.HtmlMode, gui, metrics);
     });
     worker_->setObjectName(QStringLiteral("ReportGeneration"));
     connect(worker_, &QThread::finished, this, &WorkflowController::workerDone);
