@@ -26,8 +26,17 @@ constexpr int kTableGap = 2;  // below a table
 
 bool tagIs(QStringView tag, QLatin1StringView name)
 {
-    return tag.startsWith(name, Qt::CaseInsensitive)
-           && (tag.size() == name.size() || !tag[name.size()].isLetterOrNumber());
+    // Tag names are ASCII: compared by hand, a good deal faster than a folding compare.
+    if (tag.size() < name.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char16_t c = tag[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c += u'a' - u'A';
+        if (c != name[i].unicode())
+            return false;
+    }
+    return tag.size() == name.size() || !tag[name.size()].isLetterOrNumber();
 }
 
 // The value of attribute name in a tag's text, quoted or not; empty when it is not there.
@@ -290,12 +299,13 @@ std::shared_ptr<const ReportPage> BuildReportPage(const QStringList& lines, std:
         bool visible = false;    // it shows something
         qsizetype rowStart = -1;
         for (qsizetype i = 0; i < s.size();) {
-            if (s[i] != QLatin1Char('<')) {
-                if (!inHead && !inTable && !s[i].isSpace())
-                    visible = true;
-                ++i;
-                continue;
-            }
+            const qsizetype open = s.indexOf(QLatin1Char('<'), i);
+            const qsizetype textEnd = open < 0 ? s.size() : open;
+            for (qsizetype j = i; !visible && !inHead && !inTable && j < textEnd; ++j)
+                visible = !s[j].isSpace();
+            if (open < 0)
+                break;
+            i = open;
             qsizetype end = s.indexOf(QLatin1Char('>'), i);
             if (end < 0)
                 end = s.size() - 1;

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QToolButton>
 
+#include <future>
 #include <utility>
 
 namespace trelvio {
@@ -34,9 +35,13 @@ std::unique_ptr<PreparedViews> PrepareReportViews(const QStringList& lines, bool
 {
     auto views = std::make_unique<PreparedViews>();
     views->lines = lines;
-    views->text = plainDocument(lines.join(QLatin1Char('\n')), guiThread);
+    // The page is indexed on a thread of its own meanwhile: a large report's text takes as long.
+    std::future<std::shared_ptr<const ReportPage>> page;
     if (html && metrics)
-        views->page = BuildReportPage(lines, std::move(metrics));
+        page = std::async(std::launch::async, [&lines, &metrics] { return BuildReportPage(lines, metrics); });
+    views->text = plainDocument(lines.join(QLatin1Char('\n')), guiThread);
+    if (page.valid())
+        views->page = page.get();
     return views;
 }
 
