@@ -151,8 +151,7 @@ TVarIruDeFrm::TVarIruDeFrm(WorkflowController& controller, QWidget* parent)
         controller_,
         [this]() -> QAbstractScrollArea* {
             return !browser_->isHidden() ? static_cast<QAbstractScrollArea*>(browser_) : memo_;
-        },
-        [] { return true; });
+        });
 }
 
 TVarIruDeFrm::~TVarIruDeFrm() = default;

@@ -14,16 +14,14 @@
 
 namespace trelvio {
 
-void ViewTiming::watchIfAsked(WorkflowController& controller, std::function<QAbstractScrollArea*()> view,
-                              std::function<bool()> ready)
+void ViewTiming::watchIfAsked(WorkflowController& controller, std::function<QAbstractScrollArea*()> view)
 {
     if (qEnvironmentVariableIsSet("TRELVIO_VIEW_TIMING"))
-        new ViewTiming(controller, std::move(view), std::move(ready));
+        new ViewTiming(controller, std::move(view));
 }
 
-ViewTiming::ViewTiming(WorkflowController& controller, std::function<QAbstractScrollArea*()> view,
-                       std::function<bool()> ready)
-    : QObject(&controller), controller_(controller), view_(std::move(view)), ready_(std::move(ready))
+ViewTiming::ViewTiming(WorkflowController& controller, std::function<QAbstractScrollArea*()> view)
+    : QObject(&controller), controller_(controller), view_(std::move(view))
 {
     // Queued: the window has put the report in its view by then.
     connect(&controller, &WorkflowController::reportReady, this, &ViewTiming::reportShown, Qt::QueuedConnection);
@@ -47,14 +45,8 @@ void ViewTiming::reportShown()
     watched_->viewport()->update();
 }
 
-void ViewTiming::poll()
+void ViewTiming::scrollToEnd()
 {
-    if (stage_ != Stage::Ready)
-        return;
-    if (!ready_()) {
-        QTimer::singleShot(5, this, &ViewTiming::poll);
-        return;
-    }
     stage_ = Stage::EndPaint;
     QScrollBar* bar = watched_->verticalScrollBar();
     bar->setValue(bar->maximum());
@@ -67,8 +59,8 @@ bool ViewTiming::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (stage_ == Stage::FirstPaint) {
         firstPaint_ = sinceGeneration();
-        stage_ = Stage::Ready;
-        QTimer::singleShot(0, this, &ViewTiming::poll);
+        stage_ = Stage::Idle;
+        QTimer::singleShot(0, this, &ViewTiming::scrollToEnd);
     } else if (stage_ == Stage::EndPaint) {
         stage_ = Stage::Idle;
         // Reported once this paint is done, so its time counts.

@@ -17,22 +17,19 @@ class WorkflowController;
 
 class ViewTiming : public QObject {
 public:
-    // view: the scroll area showing the report now; ready: true once all of it can be shown.
-    static void watchIfAsked(WorkflowController& controller, std::function<QAbstractScrollArea*()> view,
-                             std::function<bool()> ready);
+    // view: the scroll area showing the report now.
+    static void watchIfAsked(WorkflowController& controller, std::function<QAbstractScrollArea*()> view);
 
 private:
-    ViewTiming(WorkflowController& controller, std::function<QAbstractScrollArea*()> view,
-               std::function<bool()> ready);
+    ViewTiming(WorkflowController& controller, std::function<QAbstractScrollArea*()> view);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reportShown();
-    void poll();
+    void scrollToEnd();
     double sinceGeneration() const;
 
-    enum class Stage { Idle, FirstPaint, Ready, EndPaint };
+    enum class Stage { Idle, FirstPaint, EndPaint };
     WorkflowController& controller_;
     std::function<QAbstractScrollArea*()> view_;
-    std::function<bool()> ready_;
     Stage stage_ = Stage::Idle;
     QAbstractScrollArea* watched_ = nullptr;
     double firstPaint_ = 0;
