@@ -9,10 +9,12 @@
 #include "app/options_window.h"
 #include "app/print_preview.h"
 #include "app/quality_window.h"
+#include "app/report_page.h"
 #include "app/report_view.h"
 #include "app/sketch_pane.h"
 #include "app/startup.h"
 #include "app/translate.h"
+#include "app/view_timing.h"
 #include "app/workflow_controller.h"
 #include "common/files.h"
 #include "common/language.h"
@@ -48,7 +50,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -145,6 +146,12 @@ TVarIruDeFrm::TVarIruDeFrm(WorkflowController& controller, QWidget* parent)
     connect(&controller_, &WorkflowController::reportSaved, this, [this] { showButton_->setEnabled(true); });
     connect(&controller_, &WorkflowController::reportReady, this,
             [this] { rememberRecentFile(controller_.rawFilePath()); });
+    controller_.setPageMetrics(browser_->metrics());
+    ViewTiming::watchIfAsked(
+        controller_,
+        [this]() -> QAbstractScrollArea* {
+            return !browser_->isHidden() ? static_cast<QAbstractScrollArea*>(browser_) : memo_;
+        });
 }
 
 TVarIruDeFrm::~TVarIruDeFrm() = default;
@@ -196,23 +203,17 @@ void TVarIruDeFrm::buildViews()
     memo_->setObjectName(QStringLiteral("Memo2"));
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    browser_ = new QTextBrowser(central);
+    browser_ = new ReportPageView(central);
     browser_->setObjectName(QStringLiteral("WebBrowser1"));
-    browser_->setOpenExternalLinks(true);
     browser_->hide();
-    richLoader_ = new RichReportLoader(browser_);
-    htmlText_ = new HtmlTextView(central);
-    htmlText_->hide();
     layout->addWidget(memo_);
     layout->addWidget(browser_);
-    layout->addWidget(htmlText_);
     setCentralWidget(central);
     progress_ = new GenerationProgress(this);
     statusBar()->addPermanentWidget(progress_);
     // The views would take a dropped file as text; the window opens it instead.
     memo_->viewport()->installEventFilter(this);
     browser_->viewport()->installEventFilter(this);
-    htmlText_->text()->viewport()->installEventFilter(this);
 }
 
 QAction* TVarIruDeFrm::addItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut)
@@ -351,7 +352,6 @@ void TVarIruDeFrm::ShowWorkflow(const QStringList& arguments)
     TranslateWindows();
     applyCgeoPluginMode();   // a language file's button captions are those of normal mode
     options_->LoadConfig();
-    htmlText_->retranslate();
     UpdateReportCommands();
     restoreGeometry();
     if (!Workflow().CgeoPluginMode && arguments.size() == 1 && QFileInfo(arguments.first()).isFile())
@@ -410,7 +410,7 @@ void TVarIruDeFrm::onReportReady()
         memo_->setPlainText(controller_.reportLines().join(QLatin1Char('\n')));
     memo_->moveCursor(QTextCursor::Start);
     if (controller_.htmlMode())
-        showHtmlReport(controller_.reportLines(), QString(), prepared ? std::move(prepared->htmlText) : nullptr);
+        showHtmlReport(controller_.reportLines(), QString(), prepared ? std::move(prepared->page) : nullptr);
     saveButton_->setEnabled(true);
     showButton_->setEnabled(Workflow().CgeoPluginMode);
     UpdateReportCommands();
@@ -460,13 +460,9 @@ void TVarIruDeFrm::UpdateReportCommands()
     }
 }
 
-void TVarIruDeFrm::showHtmlView(bool show)
-{
-    browser_->setVisible(show && !htmlAsText_);
-    htmlText_->setVisible(show && htmlAsText_);
-}
+void TVarIruDeFrm::showHtmlView(bool show) { browser_->setVisible(show); }
 
-bool TVarIruDeFrm::htmlViewActive() const { return !browser_->isHidden() || !htmlText_->isHidden(); }
+bool TVarIruDeFrm::htmlViewActive() const { return !browser_->isHidden(); }
 
 QStringList TVarIruDeFrm::textViewLines() const { return memo_->toPlainText().split(QLatin1Char('\n')); }
 
@@ -477,24 +473,20 @@ void TVarIruDeFrm::HtmlRepUpdate(const QString& urlparam)
 }
 
 void TVarIruDeFrm::showHtmlReport(const QStringList& lines, const QString& urlparam,
-                                  std::unique_ptr<QTextDocument> preparedText)
+                                  std::shared_ptr<const ReportPage> prepared)
 {
     const QString path = controller_.writeHtmlView(lines);
     if (path.isEmpty())
         return;
-    htmlAsText_ = HtmlTableRows(lines) > kViewMaxRichRows;
-    if (htmlAsText_) {
-        richLoader_->clear();
-        htmlText_->setReport(lines, path, std::move(preparedText));
-        showHtmlView(true);
-        return;
-    }
-    htmlText_->text()->clear();
-    // The document is built from the text rather than loaded from the file, so the view gets its
-    // short tables; relative links still resolve beside the file.
-    browser_->clearHistory();
-    browser_->setSearchPaths({QFileInfo(path).absolutePath()});
-    richLoader_->load(lines, urlparam.startsWith(QLatin1Char('#')) ? urlparam.mid(1) : QString());
+    // The page is drawn from the text rather than loaded from the file; relative links still
+    // resolve beside the file. Going to a point of the page shown does not index it again.
+    browser_->setBaseFolder(QFileInfo(path).absolutePath());
+    const ReportPage* shown = browser_->page();
+    if (!shown || shown->source != lines)
+        browser_->setPage(prepared && prepared->source.isSharedWith(lines) ? std::move(prepared)
+                                                                           : BuildReportPage(lines, browser_->metrics()));
+    if (urlparam.startsWith(QLatin1Char('#')))
+        browser_->scrollToAnchor(urlparam.mid(1));
     showHtmlView(true);
     if (urlparam == QLatin1String("#qualityreport"))
         timer_.start();   // once more after the view has settled
@@ -503,8 +495,7 @@ void TVarIruDeFrm::showHtmlReport(const QStringList& lines, const QString& urlpa
 void TVarIruDeFrm::timerFired()
 {
     timer_.stop();
-    if (!richLoader_->loading())
-        browser_->scrollToAnchor(QStringLiteral("qualityreport"));
+    browser_->scrollToAnchor(QStringLiteral("qualityreport"));
 }
 
 // ---- file commands ------------------------------------------------------------------------
@@ -596,14 +587,13 @@ void TVarIruDeFrm::toggleCatalogueFile()
 
 void TVarIruDeFrm::printReport()
 {
-    richLoader_->finishNow();
     if (htmlViewActive()) {
         QPrintPreviewDialog dialog(this);
         dialog.setObjectName(QStringLiteral("HtmlPrintPreview"));
         dialog.setWindowTitle(u("Podgląd wydruku"));
         dialog.printer()->setDocName(PrintJobTitle(controller_.rawFilePath()));
         connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
-            (htmlAsText_ ? htmlText_->text()->document() : browser_->document())->print(printer);
+            browser_->print(printer);
         });
         runDialog(dialog);
         return;
@@ -810,19 +800,14 @@ void TVarIruDeFrm::updateRecentFilesMenu()
 
 void TVarIruDeFrm::editCommand(const QString& name)
 {
-    richLoader_->finishNow();
     const bool html = htmlViewActive();
     if (name == QLatin1String("Kopiuj1")) {
         if (!html)
             memo_->copy();
-        else if (htmlAsText_)
-            htmlText_->text()->copy();
-        else if (browser_->textCursor().hasSelection())
+        else
             browser_->copy();
     } else if (name == QLatin1String("Zaznaczwszystko1")) {
-        if (html && htmlAsText_) {
-            htmlText_->text()->selectAll();
-        } else if (html) {
+        if (html) {
             browser_->selectAll();
         } else {
             memo_->setFocus();
@@ -852,17 +837,8 @@ void TVarIruDeFrm::FindNextInReport(const QString& what, bool matchCase)
     if (htmlViewActive()) {
         // The HTML view searches its own document, wrapping to the top once.
         const QTextDocument::FindFlags flags = matchCase ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
-        if (htmlAsText_) {
-            QPlainTextEdit* text = htmlText_->text();
-            if (!text->find(what, flags)) {
-                text->moveCursor(QTextCursor::Start);
-                text->find(what, flags);
-            }
-            return;
-        }
-        richLoader_->finishNow();
         if (!browser_->find(what, flags)) {
-            browser_->moveCursor(QTextCursor::Start);
+            browser_->moveToStart();
             browser_->find(what, flags);
         }
         return;

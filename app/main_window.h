@@ -13,8 +13,6 @@ class QAction;
 class QDialog;
 class QMenu;
 class QPlainTextEdit;
-class QTextBrowser;
-class QTextDocument;
 class QToolButton;
 
 namespace trelvio {
@@ -23,8 +21,8 @@ class CloudClient;
 class FindDialog;
 class TPrintPreviewFrm;
 class GenerationProgress;
-class HtmlTextView;
-class RichReportLoader;
+class ReportPage;
+class ReportPageView;
 class TTrelvioSetupFrm;
 class UpdateChecker;
 class WorkflowController;
@@ -105,8 +103,9 @@ private:
     // The HTML view in use: the rich one, or the plain text of a report too large for it.
     void showHtmlView(bool show);
     // preparedText: the plain text of a large HTML report, built beforehand from these lines.
+    // prepared: the page the worker indexed from these lines; null indexes it here.
     void showHtmlReport(const QStringList& lines, const QString& urlparam,
-                        std::unique_ptr<QTextDocument> preparedText = nullptr);
+                        std::shared_ptr<const ReportPage> prepared = nullptr);
     void onFailed(const QString& message);
     void showSavedReport();
     void toggleCatalogueFile();
@@ -135,10 +134,7 @@ private:
     TTrelvioSetupFrm* options_ = nullptr;
     FindDialog* find_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
-    QTextBrowser* browser_ = nullptr;
-    HtmlTextView* htmlText_ = nullptr;
-    RichReportLoader* richLoader_ = nullptr;
-    bool htmlAsText_ = false;   // the last HTML report was too large for the rich view
+    ReportPageView* browser_ = nullptr;
     GenerationProgress* progress_ = nullptr;
     QToolButton* openButton_ = nullptr;
     QToolButton* saveButton_ = nullptr;

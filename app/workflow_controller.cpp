@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 
 #include <exception>
+#include <future>
 #include <utility>
 
 namespace trelvio {
@@ -118,14 +119,20 @@ void WorkflowController::start(Request r)
     preparedViewFile_.clear();
     preparedViews_.reset();
     const QString viewFile = options_.RadioButtonHtmlMode ? htmlViewPath() : QString();
-    worker_ = QThread::create([this, viewFile, gui = thread()] {
+    worker_ = QThread::create([this, viewFile, gui = thread(), metrics = pageMetrics_] {
         status_ = report_.GenerateReport();
+        generatedAt_ = std::chrono::steady_clock::now();
         if (!status_ || status_.cancelled)
             return;
-        if (report_.HtmlMode && !viewFile.isEmpty()
-            && WriteTextLines(viewFile, report_.ReportSL, TextEncoding::Windows1250, QStringLiteral("\r\n")))
+        // The view's file is written while the views are prepared.
+        std::future<bool> written;
+        if (report_.HtmlMode && !viewFile.isEmpty())
+            written = std::async(std::launch::async, [this, &viewFile] {
+                return WriteTextLines(viewFile, report_.ReportSL, TextEncoding::Windows1250, QStringLiteral("\r\n"));
+            });
+        preparedViews_ = PrepareReportViews(report_.ReportSL, report_.HtmlMode, gui, metrics);
+        if (written.valid() && written.get())
             preparedViewFile_ = report_.ReportSL;
-        preparedViews_ = PrepareReportViews(report_.ReportSL, report_.HtmlMode, gui);
     });
     worker_->setObjectName(QStringLiteral("ReportGeneration"));
     connect(worker_, &QThread::finished, this, &WorkflowController::workerDone);

@@ -20,6 +20,7 @@
 
 class QThread;
 
+#include <chrono>
 #include <vector>
 
 namespace trelvio {
@@ -87,6 +88,10 @@ public:
     QString writeHtmlView(const QStringList& lines);
     // The text views the worker built for the shown report (once; null after).
     std::unique_ptr<PreparedViews> takePreparedViews() { return std::move(shownViews_); }
+    // The HTML view's metrics: with them the worker indexes an HTML report's page too.
+    void setPageMetrics(std::shared_ptr<const PageMetrics> metrics) { pageMetrics_ = std::move(metrics); }
+    // When the shown report's generation ended (before its views were prepared).
+    std::chrono::steady_clock::time_point generatedAt() const { return generatedAt_; }
 
     // Forward search in the text view's full text (lines joined by "\n"). The first search after
     // a miss (or after resetFind) starts at the top, each following one just after the last match.
@@ -179,6 +184,7 @@ private:
     GenerationControl control_;
     QThread* worker_ = nullptr;
     GenerationStatus status_;          // written by the worker, read once it has finished
+    std::chrono::steady_clock::time_point generatedAt_;   // likewise
     QString generatingPath_;
     bool pending_ = false;
     Request pendingRequest_;
@@ -188,6 +194,7 @@ private:
     QStringList reportLines_;
     std::unique_ptr<PreparedViews> preparedViews_;   // written by the worker
     std::unique_ptr<PreparedViews> shownViews_;
+    std::shared_ptr<const PageMetrics> pageMetrics_;
     QStringList viewFileLines_;       // what the HTML view's file holds
     QStringList preparedViewFile_;    // written by the worker: lines it put in that file
     bool shownHtml_ = false;

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/options_window.h"
 #include "app/print_preview.h"
+#include "app/report_page.h"
 #include "app/report_view.h"
 #include "app/sketch_pane.h"
 #include "app/translate.h"
@@ -23,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QGroupBox>
@@ -32,12 +34,14 @@
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMimeData>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QSvgRenderer>
@@ -45,7 +49,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
-#include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -166,7 +169,7 @@ private:
     QString raw_;   // a copy of the fixture in the temporary folder, so saving beside it is safe
 
     QPlainTextEdit* memo() { return window_->findChild<QPlainTextEdit*>(QStringLiteral("Memo2")); }
-    QTextBrowser* browser() { return window_->findChild<QTextBrowser*>(QStringLiteral("WebBrowser1")); }
+    ReportPageView* browser() { return window_->findChild<ReportPageView*>(QStringLiteral("WebBrowser1")); }
     TTrelvioSetupFrm* options() { return window_->optionsWindow(); }
     template <typename T>
     T* option(const char* name) { return options()->findChild<T*>(QLatin1String(name)); }
@@ -354,72 +357,116 @@ private Q_SLOTS:
         QVERIFY(!memo()->toPlainText().contains(QStringLiteral("Lokalizacja - zestawienie")));
     }
 
-    void htmlViewScales()
+    // The page reads the report's HTML as a browser lays it out: a line per <br/>, a table row
+    // per <tr>, the head left out, white space folded, entities decoded.
+    void htmlPageReadsReport()
     {
-        // Long tables reach the view cut into short ones, each with the header row again;
-        // the report's own lines keep the table whole.
-        QStringList html = {QStringLiteral("<html><body>"), QStringLiteral(" <strong>Pomiary</strong><br/>"),
-                            QStringLiteral("<table border=\"1\"><tr><td>Nr</td><td>x</td></tr>")};
-        for (int i = 0; i < 250; ++i)
-            html << QStringLiteral("<tr><td>P%1</td><td>%2.000</td></tr>").arg(i).arg(i * 10);
-        html.last() += QStringLiteral("</table>");
-        html << QStringLiteral("<table><tr><td>a</td></tr></table>") << QStringLiteral("</body></html>");
-        const QString view = HtmlForView(html, 100);
-        QCOMPARE(view.count(QStringLiteral("<table")), 4);
-        QCOMPARE(view.count(QStringLiteral("</table>")), 4);
-        QCOMPARE(view.count(QStringLiteral("<td>Nr</td>")), 3);
-        QVERIFY(view.contains(QStringLiteral("<td>P99</td><td>990.000</td></tr>\n</table>\n<table border=\"1\"><tr><td>Nr</td>")));
-        QCOMPARE(HtmlTableRows(html), 252);
+        const QStringList html = {
+            QStringLiteral("<html>"), QStringLiteral("<head>"), QStringLiteral("<title>Raport</title>"),
+            QStringLiteral("</head>"), QStringLiteral("<body>"),
+            QStringLiteral(" <strong>Stacja &amp; baza</strong><br/>"), QStringLiteral("<br/>"),
+            QStringLiteral("Data:   18-05-2022<br/>Firma: <u>X</u><br/>"),
+            QStringLiteral(" <strong>Pomiary</strong>"),
+            QStringLiteral("<table border=\"1\"><tr><td>&nbsp;Nr&nbsp;</td><td>Kod</td><td>h</td></tr>"),
+            QStringLiteral("<tr><td><a name=\"P1\"></a>P1</td><td>A&lt;1&gt;</td><td>1.000</td></tr>"),
+            QStringLiteral("<tr><td>LONGNAME</td><td colspan=\"2\">(a cell over two columns, wide)</td></tr></table>"),
+            QStringLiteral("<a name=\"after\"></a>"), QStringLiteral("<a href=\"#P1\">dalej</a>"),
+            QStringLiteral("</body></html>")};
+        const auto metrics = PageMetrics::forFont(QFont(QStringLiteral("Arial"), 9));
+        const auto page = BuildReportPage(html, metrics);
+        QStringList shown;
+        for (int line = 0; line < int(page->lines.size()); ++line)
+            shown << PageLineText(*page, line);
+        QCOMPARE(shown, QStringList({QStringLiteral("Stacja & baza"), QString(), QStringLiteral("Data: 18-05-2022"),
+                                     QStringLiteral("Firma: X"), QStringLiteral("Pomiary"), QStringLiteral(" Nr \tKod\th"),
+                                     QStringLiteral("P1\tA<1>\t1.000"),
+                                     QStringLiteral("LONGNAME\t(a cell over two columns, wide)"),
+                                     QStringLiteral("dalej")}));
+        QCOMPARE(page->lines[5].table, 0);
+        QCOMPARE(page->lines[7].table, 0);
+        QCOMPARE(page->lines[4].table, -1);
+        QCOMPARE(page->anchors.value(QStringLiteral("P1")), 6);
+        QCOMPARE(page->anchors.value(QStringLiteral("after")), 8);
+        // Bold, underline and links reach the drawing.
+        QVERIFY(ReadPageLine(*page, 0).runs.front().bold);
+        QVERIFY(ReadPageLine(*page, 3).runs.back().underline);
+        QCOMPARE(ReadPageLine(*page, 8).runs.front().href, QStringLiteral("#P1"));
+        QCOMPARE(ReadPageLine(*page, 7).cells.back().span, 2);
+        // Columns take their widest cell; the spanning cell widens the columns it covers.
+        const std::vector<int>& columns = page->columns[0];
+        QCOMPARE(columns.size(), size_t(3));
+        const QFontMetricsF fm(metrics->font);
+        QVERIFY(columns[0] >= fm.horizontalAdvance(QStringLiteral("LONGNAME")));
+        QVERIFY(columns[0] < fm.horizontalAdvance(QStringLiteral("LONGNAME")) + 20);
+        QVERIFY(columns[1] + columns[2] >= fm.horizontalAdvance(QStringLiteral("(a cell over two columns, wide)")));
+        QVERIFY(page->width > columns[0] + columns[1] + columns[2]);
+    }
 
-        // The plain text form: cells padded to their column, entities decoded, text kept.
-        const QStringList small = {QStringLiteral(" <strong>Stacja &amp; baza</strong><br/>"),
-                                   QStringLiteral("<table><tr><td>&nbsp;Nr&nbsp;</td><td>Kod</td></tr>"),
-                                   QStringLiteral("<tr><td>LONGNAME</td><td>A&lt;1&gt;</td></tr></table>")};
-        QCOMPARE(HtmlAsPlainText(small), QStringLiteral("Stacja & baza\nNr        Kod\nLONGNAME  A<1>\n"));
-
-        // A report too large for the rich view is shown as text, with the way to the browser.
+    // A report of any length is on the screen and scrollable to its end at once; find, copy,
+    // select all, anchors and printing work on all of it.
+    void htmlViewShowsLongReport()
+    {
         QVERIFY(openAndWait(raw_));
         controller_->options().RadioButtonHtmlMode = true;
         controller_->options().RadioButtonTxtMode = false;
         QVERIFY(controller_->reloadRawFile());
         QVERIFY(controller_->waitForGeneration());
         QVERIFY(!browser()->isHidden());
+        constexpr int kRows = 30000;
         QStringList big = controller_->reportLines();
-        big << QStringLiteral("<table><tr><td>Nr</td></tr>");
-        for (int i = 0; i <= kViewMaxRichRows; ++i)
-            big << QStringLiteral("<tr><td>Q%1</td></tr>").arg(i);
-        big << QStringLiteral("</table>");
+        big.insert(big.size() - 1, QStringLiteral("<table border=\"1\"><tr><td>Nr</td><td>x</td></tr>"));
+        for (int i = 0; i < kRows; ++i)
+            big.insert(big.size() - 1, QStringLiteral("<tr><td><a name=\"Q%1\"></a>Q%1</td><td>%2.000</td></tr>").arg(i).arg(i * 10));
+        big.insert(big.size() - 1, QStringLiteral("</table>"));
         memo()->setPlainText(big.join(QLatin1Char('\n')));
-        window_->HtmlRepUpdate(QString());
-        auto* textView = window_->findChild<QWidget*>(QStringLiteral("HtmlTextView"));
-        QVERIFY(browser()->isHidden());
-        QVERIFY(!textView->isHidden());
-        QVERIFY(window_->htmlViewActive());
-        auto* body = window_->findChild<QPlainTextEdit*>(QStringLiteral("HtmlTextBody"));
-        QVERIFY(body->toPlainText().contains(QStringLiteral("\nQ%1\n").arg(kViewMaxRichRows)));
-        QVERIFY(window_->findChild<QPushButton*>(QStringLiteral("HtmlTextOpenInBrowser"))->isEnabled());
-        const QString last = QStringLiteral("Q%1").arg(kViewMaxRichRows - 1);
-        window_->FindNextInReport(last, false);
-        QCOMPARE(body->textCursor().selectedText(), last);
-        // A longer one shows its first rows at once and all of them once built off the GUI thread.
-        QStringList longer = controller_->reportLines();
-        longer << QStringLiteral("<table><tr><td>Nr</td></tr>");
-        for (int i = 0; i < 4 * kViewFirstRows; ++i)
-            longer << QStringLiteral("<tr><td>R%1</td></tr>").arg(i);
-        longer << QStringLiteral("</table>");
-        memo()->setPlainText(longer.join(QLatin1Char('\n')));
-        window_->HtmlRepUpdate(QString());
-        QVERIFY(!browser()->isHidden());
-        QVERIFY(textView->isHidden());
-        QVERIFY(browser()->toPlainText().contains(QStringLiteral("R%1\n").arg(kViewFirstRows / 2)));
-        QVERIFY(!browser()->toPlainText().contains(QStringLiteral("R%1").arg(4 * kViewFirstRows - 1)));
-        QTRY_VERIFY(browser()->toPlainText().contains(QStringLiteral("R%1").arg(4 * kViewFirstRows - 1)));
+        window_->resize(600, 400);
+        window_->HtmlRepUpdate(QStringLiteral("#Q20000"));
+        ReportPageView* view = browser();
+        QVERIFY(view->lineCount() > kRows);
+        auto lineText = [view](int line) { return PageLineText(*view->page(), line); };
+        auto onScreen = [&](const QString& start) {
+            for (int line = view->lineAt(0);
+                 line >= 0 && line < view->lineCount() && view->lineRect(line).top() < view->viewport()->height(); ++line)
+                if (lineText(line).startsWith(start))
+                    return true;
+            return false;
+        };
+        QCOMPARE(lineText(view->lineAt(0)), QStringLiteral("Q20000\t200000.000"));
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        QVERIFY(view->viewport()->rect().contains(QPoint(1, view->lineRect(view->lineCount() - 1).center().y())));
 
-        // The next report of ordinary size is rich again.
-        QVERIFY(controller_->reloadRawFile());
-        QVERIFY(controller_->waitForGeneration());
-        QVERIFY(!browser()->isHidden());
-        QVERIFY(textView->isHidden());
+        // Find goes from the match to the next, wraps once to the top, and the match is copied.
+        window_->FindNextInReport(QStringLiteral("q2999"), false);
+        QCOMPARE(view->selectedText(), QStringLiteral("Q2999"));
+        QVERIFY(onScreen(QStringLiteral("Q2999\t")));
+        window_->FindNextInReport(QStringLiteral("Q2999"), true);
+        QCOMPARE(view->selectedText(), QStringLiteral("Q2999"));
+        QVERIFY(onScreen(QStringLiteral("Q29990\t")));
+        window_->action(QStringLiteral("Kopiuj1"))->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Q2999"));
+        window_->FindNextInReport(QStringLiteral("Q29999"), true);
+        window_->FindNextInReport(QStringLiteral("Q29999"), true);   // wraps to the top: the only one again
+        QCOMPARE(view->selectedText(), QStringLiteral("Q29999"));
+        QVERIFY(onScreen(QStringLiteral("Q29999\t")));
+        window_->action(QStringLiteral("Zaznaczwszystko1"))->trigger();
+        window_->action(QStringLiteral("Kopiuj1"))->trigger();
+        const QString all = QApplication::clipboard()->text();
+        QVERIFY(all.startsWith(view->toPlainText().left(40)));
+        QVERIFY(all.contains(QStringLiteral("\nQ29999\t299990.000")));
+        QCOMPARE(all, view->toPlainText());
+
+        // Printed page after page, its width fitted to the paper.
+        const QString pdf = dir_->filePath(QStringLiteral("page.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            view->print(&writer);
+        }
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const qsizetype pages = bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page ")
+                                + bytes.count("/Type /Page/");
+        QVERIFY2(pages > kRows / 100, qPrintable(QString::number(pages)));
     }
 
     // The text views of a new report are built on the generation's worker, and the HTML view's
@@ -429,28 +476,32 @@ private Q_SLOTS:
     {
         QStringList html = {QStringLiteral("<html><body>"), QStringLiteral(" <strong>Stacja &amp; baza</strong><br/>"),
                             QStringLiteral("<table><tr><td>Nr</td><td>x</td></tr>")};
-        for (int i = 0; i <= kViewMaxRichRows; ++i)
+        constexpr int kRows = 20000;
+        for (int i = 0; i <= kRows; ++i)
             html << QStringLiteral("<tr><td>P%1</td><td>%2.000</td></tr>").arg(i).arg(i * 10);
         html << QStringLiteral("</table>") << QStringLiteral("</body></html>");
         QThread* gui = QThread::currentThread();
+        const auto metrics = browser()->metrics();
         std::unique_ptr<PreparedViews> large;
         std::unique_ptr<PreparedViews> small;
         std::unique_ptr<PreparedViews> text;
         QThread* worker = QThread::create([&] {
-            large = PrepareReportViews(html, true, gui);
-            small = PrepareReportViews(html.mid(0, 10), true, gui);
-            text = PrepareReportViews(html, false, gui);
+            large = PrepareReportViews(html, true, gui, metrics);
+            small = PrepareReportViews(html.mid(0, 10), true, gui, metrics);
+            text = PrepareReportViews(html, false, gui, metrics);
         });
         worker->start();
         QVERIFY(worker->wait(60000));
         delete worker;
         QVERIFY(large->lines.isSharedWith(html));
         QCOMPARE(large->text->thread(), gui);
-        QCOMPARE(large->htmlText->thread(), gui);
         QCOMPARE(large->text->toPlainText(), html.join(QLatin1Char('\n')));
-        QCOMPARE(large->htmlText->toPlainText(), HtmlAsPlainText(html));
-        QVERIFY(!small->htmlText);   // rich enough for the formatted view
-        QVERIFY(!text->htmlText);
+        // The HTML page is indexed there too, from the same lines; a text report has none.
+        QVERIFY(large->page->source.isSharedWith(html));
+        QCOMPARE(large->page->lines.size(), size_t(kRows + 3));
+        QCOMPARE(PageLineText(*large->page, kRows + 2), QStringLiteral("P%1\t%2.000").arg(kRows).arg(kRows * 10));
+        QCOMPARE(small->page->lines.size(), size_t(9));   // a text line, the header and seven rows
+        QVERIFY(!text->page);
         QCOMPARE(small->text->toPlainText(), html.mid(0, 10).join(QLatin1Char('\n')));
 
         // Put into an edit, a prepared document reads, searches and edits like set text.
@@ -460,9 +511,9 @@ private Q_SLOTS:
         QCOMPARE(edit.toPlainText(), html.join(QLatin1Char('\n')));
         QCOMPARE(edit.document()->defaultFont(), edit.font());
         QCOMPARE(edit.document()->blockCount(), html.size());
-        QVERIFY(edit.find(QStringLiteral("P%1").arg(kViewMaxRichRows)));
+        QVERIFY(edit.find(QStringLiteral("P%1").arg(kRows)));
         edit.textCursor().insertText(QStringLiteral("Q"));
-        QVERIFY(edit.toPlainText().contains(QStringLiteral("<td>Q</td><td>%1.000").arg(kViewMaxRichRows * 10)));
+        QVERIFY(edit.toPlainText().contains(QStringLiteral("<td>Q</td><td>%1.000").arg(kRows * 10)));
         InstallPlainText(&edit, std::move(small->text));   // the previous one of ours goes
         QCOMPARE(edit.toPlainText(), html.mid(0, 10).join(QLatin1Char('\n')));
 

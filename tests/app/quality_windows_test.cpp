@@ -5,6 +5,7 @@
 #include "app/antenna_window.h"
 #include "app/main_window.h"
 #include "app/quality_window.h"
+#include "app/report_page.h"
 #include "app/translate.h"
 #include "app/widgets/mv_grid.h"
 #include "app/widgets/val_edit.h"
@@ -24,7 +25,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
-#include <QTextBrowser>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -58,7 +59,7 @@ private:
     QString raw_;
 
     QPlainTextEdit* memo2() { return window_->findChild<QPlainTextEdit*>(QStringLiteral("Memo2")); }
-    QTextBrowser* browser() { return window_->findChild<QTextBrowser*>(QStringLiteral("WebBrowser1")); }
+    ReportPageView* browser() { return window_->findChild<ReportPageView*>(QStringLiteral("WebBrowser1")); }
     TQualityControlFrm* quality() { return window_->findChild<TQualityControlFrm*>(); }
     TAntHCorFrm* antenna() { return window_->findChild<TAntHCorFrm*>(); }
     template <typename T>
@@ -74,8 +75,26 @@ private:
         QVERIFY(quality()->isVisible());
     }
 
-    // The text at the top left of the HTML view: where the view has scrolled to.
-    QString topOfHtmlView() { return browser()->cursorForPosition(QPoint(6, 6)).block().text().trimmed(); }
+    // The HTML view has scrolled to the point's row: it is at the top, or on screen with the
+    // view scrolled as far as it goes.
+    bool pointShown(const QString& name)
+    {
+        ReportPageView* view = browser();
+        const int top = view->lineAt(0);
+        auto first = [&](int line) {
+            return PageLineText(*view->page(), line).section(QLatin1Char('\t'), 0, 0).trimmed();
+        };
+        if (top < 0)
+            return false;
+        if (first(top) == name)
+            return true;
+        if (view->verticalScrollBar()->value() < view->verticalScrollBar()->maximum())
+            return false;
+        for (int line = top; line < view->lineCount() && view->lineRect(line).top() < view->viewport()->height(); ++line)
+            if (first(line) == name)
+                return true;
+        return false;
+    }
 
     // Runs what starts a generation and waits for its report, wherever the generation runs.
     template <typename F>
@@ -229,7 +248,7 @@ private Q_SLOTS:
         openQualityWindow();
         for (const char* name : {"P14", "P4"}) {
             click(qc<QPushButton>("ButtonShowPoint"));
-            QTRY_COMPARE(topOfHtmlView(), QLatin1String(name));
+            QTRY_VERIFY2(pointShown(QLatin1String(name)), name);
             QCOMPARE(qc<QPlainTextEdit>("Memo1")->textCursor().selectedText(), QLatin1String(name));
         }
 
@@ -246,8 +265,12 @@ private Q_SLOTS:
         QVERIFY(browser()->toPlainText().contains(u("RMS2D<=0,030")));
         // Scrolled to the quality report: its title is on screen (at the top when the page is
         // long enough below it).
-        QTRY_VERIFY(browser()->viewport()->rect().contains(
-            browser()->cursorRect(browser()->document()->find(u("Raport z kontroli jakości"))).center()));
+        int title = 0;
+        while (title < browser()->lineCount()
+               && PageLineText(*browser()->page(), title) != u("Raport z kontroli jakości"))
+            ++title;
+        QVERIFY(title < browser()->lineCount());
+        QTRY_VERIFY(browser()->viewport()->rect().contains(QPoint(1, browser()->lineRect(title).center().y())));
     }
 
     void qualityAppendsToTextReport()
