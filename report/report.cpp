@@ -526,6 +526,7 @@ void TZidUduReport::generateBody()
     rplineoffset = 0;
     correctionStreamName_.clear();
     Lines.Start(static_cast<int>(RawFileSL.size()), Context.AccountLines || Options.CheckBoxLineSummary);
+    reservePointRows();
 
     WalkRawLines(*this, state);
     CompleteSketch(Sketch);
@@ -539,6 +540,26 @@ void TZidUduReport::generateBody()
         addLineSummary();
     if (HtmlMode && tableOpen())
         RpAddLine(QStringLiteral("</table>"));
+}
+
+// The per-point collections sized once from the point records: grown by doubling, a job of
+// 100 000 points would leave room for 31 000 more in each of them.
+void TZidUduReport::reservePointRows()
+{
+    qsizetype gnss = 0, shots = 0;
+    for (qsizetype i = 0; i < RawFileSL.size(); ++i) {
+        const QByteArrayView line = RawFileSL.bytes(i);
+        gnss += line.startsWith("GS,");
+        shots += line.startsWith("SS,");
+    }
+    const auto points = static_cast<size_t>(gnss + shots);
+    if (sppointlist.capacity() < points)
+        sppointlist.reserve(points);
+    if (QualityRows.capacity() < static_cast<size_t>(gnss))
+        QualityRows.reserve(static_cast<size_t>(gnss));
+    MemoQuality.reserve(gnss);
+    MemoWinkalk.reserve(gnss);
+    ReportSL.reserve(ReportSL.size() + gnss + shots);
 }
 
 void TZidUduReport::addLineSummary()
