@@ -31,19 +31,19 @@ void ConvertedUtf8::add(QStringView line, int)
     *out = '\n';
 }
 
-void AppendFixed(QString& line, int decimals, double value)
+void AppendPiece(QString& line, FixedText number)
 {
     char buf[512];
-    if (const char* end = FormatFixedTo(buf, buf + sizeof buf, decimals, value))
+    if (const char* end = FormatFixedTo(buf, buf + sizeof buf, number.decimals, number.value))
         line.append(QLatin1String(buf, end));
     else
-        line.append(FormatFixed(decimals, value));
+        line.append(FormatFixed(number.decimals, number.value));
 }
 
-void AppendInt(QString& line, long long value)
+void AppendPiece(QString& line, WholeText number)
 {
     char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    const auto r = std::to_chars(buf, buf + sizeof buf, number.value);
     line.append(QLatin1String(buf, r.ptr));
 }
 
@@ -59,8 +59,9 @@ char* twoDigits(char* p, int value)
 
 } // namespace
 
-void AppendDms(QString& line, double degrees)
+void AppendPiece(QString& line, DmsText angle)
 {
+    const double degrees = angle.degrees;
     // Beyond whole degrees a long long holds, the general text form takes over.
     if (!std::isfinite(degrees) || std::fabs(degrees) >= 1e15) {
         line.append(DegToDmsText(degrees));

@@ -39,17 +39,30 @@ public:
     QByteArray bytes;
 };
 
-// Appends every piece (QStringView, QString, u"..." literals) to the line.
+// Number pieces of a line: FormatFixed's text, DegToDmsText's text, a whole number.
+struct FixedText {
+    int decimals;
+    double value;
+};
+struct DmsText {
+    double degrees;
+};
+struct WholeText {
+    long long value;
+};
+
+// Each piece appended without a temporary string.
+inline void AppendPiece(QString& line, QStringView text) { line.append(text); }
+void AppendPiece(QString& line, FixedText number);
+void AppendPiece(QString& line, DmsText angle);
+void AppendPiece(QString& line, WholeText number);
+
+// Appends every piece (texts, u"..." literals, number pieces) to the line.
 template <typename... Pieces>
 void AppendAll(QString& line, const Pieces&... pieces)
 {
-    (line.append(QStringView(pieces)), ...);
+    (AppendPiece(line, pieces), ...);
 }
-// FormatFixed's text appended without a temporary string.
-void AppendFixed(QString& line, int decimals, double value);
-void AppendInt(QString& line, long long value);
-// DegToDmsText's text appended without temporaries.
-void AppendDms(QString& line, double degrees);
 
 // The solution type names a fixed solution: its upper-case form contains "FIX".
 bool IsFixedSolution(QStringView type);

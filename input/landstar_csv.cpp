@@ -175,7 +175,7 @@ void appendSatellites(QString& line, const Row& row)
         if (slash < 1)
             line.append(v);
         else
-            AppendInt(line, static_cast<long long>(StrictInt(v.left(slash))) + StrictInt(v.mid(slash + 1)));
+            AppendAll(line, WholeText{static_cast<long long>(StrictInt(v.left(slash))) + StrictInt(v.mid(slash + 1))});
     }
 }
 
@@ -222,16 +222,8 @@ void Converter::writeBase(const Row& row, long double x, long double y, QStringV
     systems.gridToWgs84(ToDouble(baseX), ToDouble(baseY), baseHeight, lat, lon);
     AppendAll(line, u"EP,TM", timeText);
     emit();
-    AppendAll(line, u"BP,PNBase:", row.value(ColName), u",LA");
-    AppendDms(line, lat);
-    line.append(u",LN");
-    AppendDms(line, lon);
-    line.append(u",HT");
-    AppendFixed(line, 8, baseHeight);
-    line.append(u",E ");
-    AppendFixed(line, 3, ToDouble(baseY));
-    line.append(u",N ");
-    AppendFixed(line, 3, ToDouble(baseX));
+    AppendAll(line, u"BP,PNBase:", row.value(ColName), u",LA", DmsText{lat}, u",LN", DmsText{lon}, u",HT",
+              FixedText{8, baseHeight}, u",E ", FixedText{3, ToDouble(baseY)}, u",N ", FixedText{3, ToDouble(baseX)});
     emit();
     prevBaseX = baseX;
     prevBaseY = baseY;
@@ -252,8 +244,7 @@ bool Converter::convertRow(const Row& row, QString& error)
     AppendAll(line, u"AH,DCROVER,MA", row.value(ColAntenna));
     emit();
     if (row.map.has(ColMask)) {
-        line.append(u"RG,EM");
-        AppendFixed(line, 0, ToDouble(ParseFloat(row.value(ColMask))));
+        AppendAll(line, u"RG,EM", FixedText{0, ToDouble(ParseFloat(row.value(ColMask)))});
         emit();
     }
     if (row.map.has(ColBaseX) && !row.value(ColBaseX).isEmpty() && !systemName.isEmpty()

@@ -86,13 +86,8 @@ void appendClock(QString& line, double days)
         ms -= 86400000;
     const long long secs = ms / 1000;
     const long long parts[3] = {secs / 3600, secs / 60 % 60, secs % 60};
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0)
-            line.append(QLatin1Char(':'));
-        if (parts[i] < 10)
-            line.append(QLatin1Char('0'));
-        AppendInt(line, parts[i]);
-    }
+    for (int i = 0; i < 3; ++i)
+        AppendAll(line, i > 0 ? u":" : u"", parts[i] < 10 ? u"0" : u"", WholeText{parts[i]});
 }
 
 QString typeKey(const QString& name, int type) { return QString::number(type) + QChar(0x1F) + name; }
@@ -268,13 +263,7 @@ QHash<QString, TMeasPoint*> basesByName(const std::vector<std::unique_ptr<TMeasP
 
 void appendGrid(QString& line, const TMeasPoint& p)
 {
-    line.append(u",N ");
-    AppendFixed(line, 3, p.x);
-    line.append(u",E ");
-    AppendFixed(line, 3, p.y);
-    line.append(u",EL");
-    AppendFixed(line, 3, p.h);
-    AppendAll(line, u",--", p.code);
+    AppendAll(line, u",N ", FixedText{3, p.x}, u",E ", FixedText{3, p.y}, u",EL", FixedText{3, p.h}, u",--", p.code);
 }
 
 } // namespace
@@ -316,43 +305,24 @@ void TMeasData::GenerateTdsRawLines(ConvertedLines& out)
                 line.append(u"RG,BT");
                 appendClock(line, base->time);
                 emit(base->pntLine);
-                AppendAll(line, u"BP,PN", base->name, u",LA");
-                AppendDms(line, base->lat);
-                line.append(u",LN");
-                AppendDms(line, base->lon);
-                line.append(u",HT");
-                AppendFixed(line, 3, base->eh);
-                line.append(u",SG0");
+                AppendAll(line, u"BP,PN", base->name, u",LA", DmsText{base->lat}, u",LN", DmsText{base->lon}, u",HT",
+                          FixedText{3, base->eh}, u",SG0");
                 emit(base->pntLine);
             }
         }
         const int measured = p.gpsLine ? p.gpsLine : p.pntLine;
         if (p.hAnt != lastAntenna) {
             lastAntenna = p.hAnt;
-            line.append(u"AH,DCROVER,MA");
-            AppendFixed(line, 4, p.hAnt);
+            AppendAll(line, u"AH,DCROVER,MA", FixedText{4, p.hAnt});
             emit(measured);
         }
         line.append(u"EP,TM");
         appendClock(line, p.time);
-        line.append(u",LA");
-        AppendDms(line, p.lat);
-        line.append(u",LN");
-        AppendDms(line, p.lon);
-        line.append(u",HT");
-        AppendFixed(line, 3, p.eh);
-        line.append(u",RH");
-        AppendFixed(line, 6, p.mp);
-        line.append(u",RV");
-        AppendFixed(line, 6, p.mh);
-        AppendAll(line, u",DH,DV,GM", IsFixedSolution(p.fixName) ? u"10" : u"0", u",CL1");
+        AppendAll(line, u",LA", DmsText{p.lat}, u",LN", DmsText{p.lon}, u",HT", FixedText{3, p.eh}, u",RH",
+                  FixedText{6, p.mp}, u",RV", FixedText{6, p.mh}, u",DH,DV,GM",
+                  IsFixedSolution(p.fixName) ? u"10" : u"0", u",CL1");
         emit(measured);
-        line.append(u"GQ,DCROVER,SV");
-        AppendInt(line, p.SAT);
-        line.append(u",PD");
-        AppendFixed(line, 6, p.PDOP);
-        line.append(u",NE");
-        AppendInt(line, p.EP);
+        AppendAll(line, u"GQ,DCROVER,SV", WholeText{p.SAT}, u",PD", FixedText{6, p.PDOP}, u",NE", WholeText{p.EP});
         emit(p.qtyLine ? p.qtyLine : p.pntLine);
         AppendAll(line, u"GS,PN", p.name);
         appendGrid(line, p);
