@@ -2,7 +2,7 @@
 
 #include "common/geometry.h"
 #include "common/numbers.h"
-#include "common/text.h"
+#include "input/converted_lines.h"
 #include "input/input_numbers.h"
 
 #include <array>
@@ -28,20 +28,72 @@ constexpr int kMaxFields = 40;
 // decimal difference of exactly 0.02 must not count as more because of binary rounding.
 constexpr long double kSameBase = 0.02L + 1e-9L;
 
+// One CSV line cut into fields: quotes group (and are dropped), empty fields vanish, blanks
+// are kept, a comma inside quotes reads as a tab. A field is a view into the line, or into
+// `quoted` when quotes had to be dropped from it.
+struct Fields {
+    std::array<QStringView, kMaxFields> at;
+    int count = 0;
+    QString quoted;
+
+    QStringView operator[](int i) const { return at[static_cast<size_t>(i)]; }
+};
+
+bool isSeparator(char16_t c) { return c == u',' || c <= 30 || c == u'|'; }
+
+void splitFields(QStringView line, Fields& f)
+{
+    f.count = 0;
+    f.quoted.resize(0);
+    // Room for the whole line up front: the views into it must never move.
+    f.quoted.reserve(line.size());
+    qsizetype start = 0;      // of the current field in the line
+    qsizetype copied = -1;    // of the current field in `quoted`, -1 while it is a plain view
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i].unicode();
+        if (c == u'"') {
+            if (copied < 0) {
+                copied = f.quoted.size();
+                f.quoted.append(line.mid(start, i - start));
+            }
+            inQuotes = !inQuotes;
+            continue;
+        }
+        const bool separator = !inQuotes && isSeparator(c);
+        if (!separator) {
+            if (copied >= 0)
+                f.quoted.append(QChar(c == u',' ? u'\t' : c));
+            continue;
+        }
+        const QStringView field = copied >= 0 ? QStringView(f.quoted).mid(copied) : line.mid(start, i - start);
+        if (!field.isEmpty()) {
+            f.at[static_cast<size_t>(f.count++)] = field;
+            if (f.count >= kMaxFields)
+                return;
+        }
+        start = i + 1;
+        copied = -1;
+    }
+    const QStringView last = copied >= 0 ? QStringView(f.quoted).mid(copied) : line.mid(start);
+    if (!last.isEmpty())
+        f.at[static_cast<size_t>(f.count++)] = last;
+}
+
 // 1-based column positions of the header row, 0 for an absent name.
 struct ColumnMap {
     std::array<int, ColumnCount> pos{};
     bool has(Column c) const { return pos[c] > 0; }
 };
 
-ColumnMap mapColumns(const QStringList& header)
+ColumnMap mapColumns(const Fields& header)
 {
     ColumnMap map;
     for (int c = 0; c < ColumnCount; ++c) {
         const QLatin1String name(kColumnNames[static_cast<size_t>(c)]);
-        for (qsizetype i = 0; i < header.size(); ++i) {
-            if (header.at(i).trimmed() == name) {
-                map.pos[static_cast<size_t>(c)] = static_cast<int>(i + 1);
+        for (int i = 0; i < header.count; ++i) {
+            if (header[i].trimmed() == name) {
+                map.pos[static_cast<size_t>(c)] = i + 1;
                 break;
             }
         }
@@ -51,75 +103,96 @@ ColumnMap mapColumns(const QStringList& header)
 
 struct Row {
     const ColumnMap& map;
-    const QStringList& fields;
+    const Fields& fields;
     // Empty for an absent column and for the "?" placeholder.
-    QString value(Column c) const
+    QStringView value(Column c) const
     {
         const int p = map.pos[c];
-        if (p <= 0 || p > fields.size())
+        if (p <= 0 || p > fields.count)
             return {};
-        const QString& v = fields.at(p - 1);
-        return v == QLatin1String("?") ? QString() : v;
+        const QStringView v = fields[p - 1];
+        return v == u"?" ? QStringView() : v;
     }
 };
 
-QString withoutEastNorth(QString text)
+// The text without its "E" and "N" characters (the hemisphere letters of a coordinate).
+void appendWithoutEastNorth(QString& line, QStringView text)
 {
-    text.remove(QLatin1Char('E'));
-    text.remove(QLatin1Char('N'));
-    return text;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'E' || text[i] == u'N') {
+            line.append(text.mid(from, i - from));
+            from = i + 1;
+        }
+    }
+    line.append(text.mid(from));
+}
+
+// Up to three parts of the date "2019Y05M14": "Y" and "M" separate like blanks and control
+// characters do; empty parts vanish.
+std::array<QStringView, 3> dateParts(QStringView date)
+{
+    std::array<QStringView, 3> parts;
+    size_t n = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= date.size() && n < parts.size(); ++i) {
+        const char16_t c = i < date.size() ? date[i].unicode() : u' ';
+        if (c == u'Y' || c == u'M' || c == u' ' || c == u'|' || c <= 30) {
+            if (i > start)
+                parts[n++] = date.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    return parts;
 }
 
 // "2019Y05M14D10H23M05S": the date record ("JB,DT05-14-2019", empty when the "D" stands
 // before position 7) and the time text "10:23:05".
-void decodeTime(const QString& stamp, QString& dateRecord, QString& timeText)
+void decodeTime(QStringView stamp, QString& dateRecord, QString& timeText)
 {
-    dateRecord.clear();
-    timeText.clear();
-    const qsizetype d = stamp.indexOf(QLatin1Char('D'));
+    dateRecord.resize(0);
+    timeText.resize(0);
+    const qsizetype d = stamp.indexOf(u'D');
     if (d < 6)
         return;
-    timeText = stamp.mid(d + 1);
-    timeText.replace(QLatin1Char('H'), QLatin1Char(':'));
-    timeText.replace(QLatin1Char('M'), QLatin1Char(':'));
-    timeText.remove(QLatin1Char('S'));
-    QString date = stamp.left(d);
-    date.replace(QLatin1Char('Y'), QLatin1Char('\t'));
-    date.replace(QLatin1Char('M'), QLatin1Char('\t'));
-    const QStringList parts = SplitTokens(date, 0, 3);
-    const auto part = [&](int i) { return i < parts.size() ? parts.at(i) : QString(); };
-    dateRecord = QStringLiteral("JB,DT") + part(1) + QLatin1Char('-') + part(2) + QLatin1Char('-') + part(0);
+    for (const QChar c : stamp.mid(d + 1)) {
+        if (c != u'S')
+            timeText.append(c == u'H' || c == u'M' ? QChar(u':') : c);
+    }
+    const std::array<QStringView, 3> parts = dateParts(stamp.left(d));
+    AppendAll(dateRecord, u"JB,DT", parts[1], u"-", parts[2], u"-", parts[0]);
 }
 
-QString satellites(const Row& row)
+void appendSatellites(QString& line, const Row& row)
 {
     if (row.map.has(ColSatsUsed)) {
-        const QString v = row.value(ColSatsUsed);
-        const qsizetype slash = v.indexOf(QLatin1Char('\\'));
-        return slash >= 1 ? v.left(slash) : v;
-    }
-    if (row.map.has(ColSatsGpsGlonass)) {
-        const QString v = row.value(ColSatsGpsGlonass);
-        const qsizetype slash = v.indexOf(QLatin1Char('\\'));
+        const QStringView v = row.value(ColSatsUsed);
+        const qsizetype slash = v.indexOf(u'\\');
+        line.append(slash >= 1 ? v.left(slash) : v);
+    } else if (row.map.has(ColSatsGpsGlonass)) {
+        const QStringView v = row.value(ColSatsGpsGlonass);
+        const qsizetype slash = v.indexOf(u'\\');
         if (slash < 1)
-            return v;
-        const long long sum = static_cast<long long>(StrictInt(QStringView(v).left(slash)))
-                              + StrictInt(QStringView(v).mid(slash + 1));
-        return QString::number(sum);
+            line.append(v);
+        else
+            AppendAll(line, WholeText{static_cast<long long>(StrictInt(v.left(slash))) + StrictInt(v.mid(slash + 1))});
     }
-    return {};
 }
 
 struct Converter {
+    Converter(LandstarSystems& s, ConvertedLines& o) : systems(s), out(o) {}
+
     LandstarSystems& systems;
-    QStringList& out;
+    ConvertedLines& out;
     QString systemName;             // empty: not tried yet; "*": no system holds the point
     long double prevBaseX = 0, prevBaseY = 0;
+    int sourceLine = 0;             // of the row being converted
+    QString line, dateRecord, timeText;   // buffers reused row after row
 
     bool convertRow(const Row& row, QString& error);
     bool recognize(long double x, long double y, QString& error);
-    void writeBase(const Row& row, long double x, long double y, const QString& timeText,
-                   const QString& ellHeight);
+    void writeBase(const Row& row, long double x, long double y, QStringView ellHeight);
+    void emit() { out.add(line, sourceLine); line.resize(0); }
 };
 
 bool Converter::recognize(long double x, long double y, QString& error)
@@ -138,8 +211,7 @@ bool Converter::recognize(long double x, long double y, QString& error)
     return true;
 }
 
-void Converter::writeBase(const Row& row, long double x, long double y, const QString& timeText,
-                          const QString& ellHeight)
+void Converter::writeBase(const Row& row, long double x, long double y, QStringView ellHeight)
 {
     const long double baseX = x - ParseFloat(row.value(ColBaseX));
     const long double baseY = y - ParseFloat(row.value(ColBaseY));
@@ -148,53 +220,56 @@ void Converter::writeBase(const Row& row, long double x, long double y, const QS
     const double baseHeight = ToDouble(ParseFloat(ellHeight) - ParseFloat(row.value(ColBaseH)));
     double lat = 0, lon = 0;
     systems.gridToWgs84(ToDouble(baseX), ToDouble(baseY), baseHeight, lat, lon);
-    out.append(QStringLiteral("EP,TM") + timeText);
-    out.append(QStringLiteral("BP,PNBase:") + row.value(ColName) + QStringLiteral(",LA") + DegToDmsText(lat)
-               + QStringLiteral(",LN") + DegToDmsText(lon) + QStringLiteral(",HT") + FormatFixed(8, baseHeight)
-               + QStringLiteral(",E ") + FormatFixed(3, ToDouble(baseY)) + QStringLiteral(",N ")
-               + FormatFixed(3, ToDouble(baseX)));
+    AppendAll(line, u"EP,TM", timeText);
+    emit();
+    AppendAll(line, u"BP,PNBase:", row.value(ColName), u",LA", DmsText{lat}, u",LN", DmsText{lon}, u",HT",
+              FixedText{8, baseHeight}, u",E ", FixedText{3, ToDouble(baseY)}, u",N ", FixedText{3, ToDouble(baseX)});
+    emit();
     prevBaseX = baseX;
     prevBaseY = baseY;
 }
 
 bool Converter::convertRow(const Row& row, QString& error)
 {
-    QString dateRecord, timeText;
     decodeTime(row.value(ColTime), dateRecord, timeText);
     if (!dateRecord.isEmpty())
-        out.append(dateRecord);
+        out.add(dateRecord, sourceLine);
 
-    const QString lat = withoutEastNorth(row.value(ColLat));
-    const QString lon = withoutEastNorth(row.value(ColLon));
-    const QString ellHeight = row.value(ColEllHeight);
+    const QStringView ellHeight = row.value(ColEllHeight);
     const long double x = ParseFloat(row.value(ColX));
     const long double y = ParseFloat(row.value(ColY));
     if (!recognize(x, y, error))
         return false;
 
-    out.append(QStringLiteral("AH,DCROVER,MA") + row.value(ColAntenna));
-    if (row.map.has(ColMask))
-        out.append(QStringLiteral("RG,EM") + FormatFixed(0, ToDouble(ParseFloat(row.value(ColMask)))));
+    AppendAll(line, u"AH,DCROVER,MA", row.value(ColAntenna));
+    emit();
+    if (row.map.has(ColMask)) {
+        AppendAll(line, u"RG,EM", FixedText{0, ToDouble(ParseFloat(row.value(ColMask)))});
+        emit();
+    }
     if (row.map.has(ColBaseX) && !row.value(ColBaseX).isEmpty() && !systemName.isEmpty()
         && systemName != QLatin1String("*"))
-        writeBase(row, x, y, timeText, ellHeight);
+        writeBase(row, x, y, ellHeight);
 
-    QString epoch = QStringLiteral("EP,TM") + timeText + QStringLiteral(",LA") + lat + QStringLiteral(",LN") + lon
-                    + QStringLiteral(",HT") + ellHeight;
+    AppendAll(line, u"EP,TM", timeText, u",LA");
+    appendWithoutEastNorth(line, row.value(ColLat));
+    line.append(u",LN");
+    appendWithoutEastNorth(line, row.value(ColLon));
+    AppendAll(line, u",HT", ellHeight);
     if (row.map.has(ColXPrec) && row.map.has(ColYPrec))
-        epoch += QStringLiteral(",RN") + row.value(ColXPrec) + QStringLiteral(",RE") + row.value(ColYPrec);
+        AppendAll(line, u",RN", row.value(ColXPrec), u",RE", row.value(ColYPrec));
     else
-        epoch += QStringLiteral(",RH") + row.value(ColRms);
-    const bool fixed = row.value(ColSolution).toUpper().contains(QLatin1String("FIX"));
-    epoch += QStringLiteral(",RV") + row.value(ColHeightPrec) + QStringLiteral(",GM")
-             + (fixed ? QStringLiteral("10") : QStringLiteral("0"));
-    out.append(epoch);
+        AppendAll(line, u",RH", row.value(ColRms));
+    AppendAll(line, u",RV", row.value(ColHeightPrec), u",GM", IsFixedSolution(row.value(ColSolution)) ? u"10" : u"0");
+    emit();
 
-    out.append(QStringLiteral("GQ,SV") + satellites(row) + QStringLiteral(",PD") + row.value(ColPdop)
-               + QStringLiteral(",NE") + row.value(ColEpochs));
-    out.append(QStringLiteral("GS,PN") + row.value(ColName) + QStringLiteral(",N ") + row.value(ColX)
-               + QStringLiteral(",E ") + row.value(ColY) + QStringLiteral(",EL") + row.value(ColHeight)
-               + QStringLiteral(",--") + row.value(ColCode));
+    line.append(u"GQ,SV");
+    appendSatellites(line, row);
+    AppendAll(line, u",PD", row.value(ColPdop), u",NE", row.value(ColEpochs));
+    emit();
+    AppendAll(line, u"GS,PN", row.value(ColName), u",N ", row.value(ColX), u",E ", row.value(ColY), u",EL",
+              row.value(ColHeight), u",--", row.value(ColCode));
+    emit();
     return true;
 }
 
@@ -202,16 +277,19 @@ bool Converter::convertRow(const Row& row, QString& error)
 
 QStringList SplitLandstarFields(const QString& line)
 {
-    QString text = line;
-    ReplaceAll(text, QStringLiteral(","), QStringLiteral("\t"));
-    return SplitTokens(text, TokBlankIsChar, kMaxFields);
+    Fields fields;
+    splitFields(line, fields);
+    QStringList out;
+    out.reserve(fields.count);
+    for (int i = 0; i < fields.count; ++i)
+        out.append(fields[i].toString());
+    return out;
 }
 
-bool ConvertLandstarCsv(const QStringList& sourceLines, QStringList& rawLines, QString* error,
-                        LandstarSystems* systems, std::vector<int>* lineNumbers)
+bool ConvertLandstarCsv(const QStringList& sourceLines, ConvertedLines& rawLines, QString& systemLine,
+                        QString* error, LandstarSystems* systems)
 {
-    if (lineNumbers)
-        lineNumbers->clear();
+    systemLine.clear();
     LandstarSystems& sys = systems ? *systems : DefaultLandstarSystems();
     QString message;
     const auto fail = [&]() {
@@ -219,23 +297,23 @@ bool ConvertLandstarCsv(const QStringList& sourceLines, QStringList& rawLines, Q
             *error = message;
         return false;
     };
-    rawLines.clear();
     if (!sys.prepare(message))
         return fail();
     if (sourceLines.isEmpty())
         return true;
 
-    const QStringList header = SplitLandstarFields(sourceLines.first());
+    Fields header;
+    splitFields(sourceLines.first(), header);
     const ColumnMap map = mapColumns(header);
-    Converter conv{sys, rawLines, {}};
+    Converter conv(sys, rawLines);
+    Fields fields;
     for (qsizetype i = 1; i < sourceLines.size(); ++i) {
-        const QStringList fields = SplitLandstarFields(sourceLines.at(i));
-        if (fields.size() < header.size())
+        splitFields(sourceLines.at(i), fields);
+        if (fields.count < header.count)
             continue;
+        conv.sourceLine = static_cast<int>(i) + 1;
         if (!conv.convertRow(Row{map, fields}, message))
             return fail();
-        if (lineNumbers)
-            lineNumbers->resize(static_cast<size_t>(rawLines.size()), static_cast<int>(i) + 1);
     }
 
     // No system name (nothing recognised, or "*") has no code; the catalogue is not asked.
@@ -243,11 +321,26 @@ bool ConvertLandstarCsv(const QStringList& sourceLines, QStringList& rawLines, Q
     if (!conv.systemName.isEmpty() && conv.systemName != QLatin1String("*")
         && !sys.systemCode(conv.systemName, code, message))
         return fail();
-    rawLines.prepend(QStringLiteral("CS,CO3,ZGEPSG:") + code + QStringLiteral(",ZN") + conv.systemName
-                     + QStringLiteral(",DNWGS84"));
-    if (lineNumbers)
-        lineNumbers->insert(lineNumbers->begin(), 1);
+    systemLine = QStringLiteral("CS,CO3,ZGEPSG:") + code + QStringLiteral(",ZN") + conv.systemName
+                 + QStringLiteral(",DNWGS84");
     return true;
+}
+
+bool ConvertLandstarCsv(const QStringList& sourceLines, QStringList& rawLines, QString* error,
+                        LandstarSystems* systems, std::vector<int>* lineNumbers)
+{
+    rawLines.clear();
+    if (lineNumbers)
+        lineNumbers->clear();
+    ConvertedLineList list(rawLines, lineNumbers);
+    QString systemLine;
+    const bool ok = ConvertLandstarCsv(sourceLines, list, systemLine, error, systems);
+    if (!systemLine.isEmpty()) {
+        rawLines.prepend(systemLine);
+        if (lineNumbers)
+            lineNumbers->insert(lineNumbers->begin(), 1);
+    }
+    return ok;
 }
 
 } // namespace trelvio

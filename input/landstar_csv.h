@@ -10,6 +10,8 @@
 
 namespace trelvio {
 
+class ConvertedLines;
+
 // The coordinate-system services the conversion needs. The default one is the program's
 // coordinate module; tests pass their own. Catalogue failures come back as false with a
 // message naming the catalogue file.
@@ -39,6 +41,11 @@ LandstarSystems& DefaultLandstarSystems();
 // coordinate-system line comes from the header row.
 bool ConvertLandstarCsv(const QStringList& sourceLines, QStringList& rawLines, QString* error = nullptr,
                         LandstarSystems* systems = nullptr, std::vector<int>* lineNumbers = nullptr);
+// The same into any destination, all lines but the coordinate-system line: that one comes
+// first in the RW5 file but is known only at the end, so it comes back in systemLine (empty
+// for an empty source and on failure).
+bool ConvertLandstarCsv(const QStringList& sourceLines, ConvertedLines& rawLines, QString& systemLine,
+                        QString* error = nullptr, LandstarSystems* systems = nullptr);
 
 // Splits one CSV line into at most 40 fields: quotes group (and are dropped), empty fields
 // vanish, blanks are kept.

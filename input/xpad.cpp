@@ -4,6 +4,7 @@
 #include "common/files.h"
 #include "common/numbers.h"
 #include "common/text.h"
+#include "input/converted_lines.h"
 #include "input/input_numbers.h"
 
 #include <QDate>
@@ -17,11 +18,33 @@ namespace {
 
 const QDate kDayZero(1899, 12, 30);
 
-QString cut(const QString& text, int limit) { return text.left(limit); }
+QString cut(QStringView text, int limit) { return text.left(limit).toString(); }
 
-QString field(const QString& line, const char* key) { return GetField(line, QLatin1String(key)); }
+// The value of the first ",KEY" in the line, up to the next comma; empty when absent.
+QStringView field(QStringView line, const char* key)
+{
+    const QLatin1String k(key);
+    for (qsizetype at = line.indexOf(u','); at >= 0; at = line.indexOf(u',', at + 1)) {
+        if (!line.mid(at + 1).startsWith(k))
+            continue;
+        const qsizetype start = at + 1 + k.size();
+        const qsizetype end = line.indexOf(u',', start);
+        return end < 0 ? line.mid(start) : line.mid(start, end - start);
+    }
+    return {};
+}
 
-std::uint8_t pointType(const QString& tp)
+// A cut text equal to the previous one shares its string: base and solution names repeat on
+// nearly every point of a job.
+void cutShared(QStringView text, int limit, QString& previous, QString& target)
+{
+    text = text.left(limit);
+    if (text != previous)
+        previous = text.toString();
+    target = previous;
+}
+
+std::uint8_t pointType(QStringView tp)
 {
     if (tp == QLatin1String("GPS_POINT"))
         return MeasGpsPoint;
@@ -32,7 +55,7 @@ std::uint8_t pointType(const QString& tp)
 
 // Day count of a "GPS" record's UTC date ("DT", yyyy-mm-dd) and clock time ("US",
 // hh:mm:ss). False when the characters do not form a valid date and time.
-bool gpsDateTime(const QString& dt, const QString& us, double& days)
+bool gpsDateTime(QStringView dt, QStringView us, double& days)
 {
     const int year = StrictInt(dt.mid(0, 4));
     const int month = StrictInt(dt.mid(5, 2));
@@ -51,24 +74,25 @@ bool gpsDateTime(const QString& dt, const QString& us, double& days)
 
 // hh:mm:ss of the time of day, rounded to the millisecond first so that a value computed a
 // hair below a whole second still shows that second.
-QString timeText(double days)
+void appendClock(QString& line, double days)
 {
-    if (!std::isfinite(days))
-        return QStringLiteral("00:00:00");
+    if (!std::isfinite(days)) {
+        line.append(u"00:00:00");
+        return;
+    }
     const double fraction = days - std::floor(days);
     long long ms = std::llround(fraction * 86400000.0);
     if (ms >= 86400000)
         ms -= 86400000;
     const long long secs = ms / 1000;
-    return QStringLiteral("%1:%2:%3")
-        .arg(secs / 3600, 2, 10, QLatin1Char('0'))
-        .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(secs % 60, 2, 10, QLatin1Char('0'));
+    const long long parts[3] = {secs / 3600, secs / 60 % 60, secs % 60};
+    for (int i = 0; i < 3; ++i)
+        AppendAll(line, i > 0 ? u":" : u"", parts[i] < 10 ? u"0" : u"", WholeText{parts[i]});
 }
 
 QString typeKey(const QString& name, int type) { return QString::number(type) + QChar(0x1F) + name; }
 
-std::unique_ptr<TMeasPoint> readPoint(const QString& line)
+std::unique_ptr<TMeasPoint> readPoint(QStringView line)
 {
     auto p = std::make_unique<TMeasPoint>();
     p->name = cut(field(line, "NM"), TMeasPoint::kNameMax);
@@ -84,7 +108,7 @@ std::unique_ptr<TMeasPoint> readPoint(const QString& line)
     return p;
 }
 
-void readQuality(const QString& line, TMeasPoint& p)
+void readQuality(QStringView line, TMeasPoint& p, QString& previousFix)
 {
     p.EP = StrictInt(field(line, "EP"));
     // Each count is a 32-bit number; their sum is formed wide so it cannot overflow, and a sum
@@ -97,7 +121,7 @@ void readQuality(const QString& line, TMeasPoint& p)
     p.PDOP = ToDouble(ParseFloat(field(line, "PD")));
     p.mp = ToFloat(ParseFloat(field(line, "PH")));
     p.mh = ToFloat(ParseFloat(field(line, "PV")));
-    p.fixName = cut(field(line, "FQ"), TMeasPoint::kFixNameMax);
+    cutShared(field(line, "FQ"), TMeasPoint::kFixNameMax, previousFix, p.fixName);
 }
 
 } // namespace
@@ -158,31 +182,32 @@ bool TMeasData::ReadFileXpad(const QString& filePath, QString* error)
 bool TMeasData::ReadLinesXpad(const QStringList& lines, const QString& sourceName, QString* error)
 {
     TMeasPoint* current = nullptr;
+    QString previousBase, previousFix;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
-        const QStringView tag = QStringView(line).left(3);
+        const QStringView line = lines.at(i);
+        const QStringView tag = line.left(3);
         if (tag == QLatin1String("JOB")) {
-            JBDT = field(line, "DT");
+            JBDT = field(line, "DT").toString();
             jobLine = static_cast<int>(i) + 1;
-            JBNM = ReplacedAll(field(line, "NM"), QStringLiteral(".gfd"), QString());
+            JBNM = ReplacedAll(field(line, "NM").toString(), QStringLiteral(".gfd"), QString());
         } else if (tag == QLatin1String("LCS")) {
-            CSNM = field(line, "NM");
+            CSNM = field(line, "NM").toString();
             lcsLine = static_cast<int>(i) + 1;
         } else if (tag == QLatin1String("GED")) {
-            VAGN = field(line, "NM");
+            VAGN = field(line, "NM").toString();
             gedLine = static_cast<int>(i) + 1;
         } else if (tag == QLatin1String("PNT")) {
             current = &AddPoint(readPoint(line));
             current->pntLine = static_cast<int>(i) + 1;
         } else if (tag == QLatin1String("GPS")) {
             current = nullptr;
-            const QString nr = field(line, "PT");
+            const QStringView nr = field(line, "PT");
             if (nr.isEmpty())
                 continue;
-            current = GetLastMPointByNrAndType(nr, MeasGpsPoint);
+            current = measuredPoint(nr);
             if (!current)
                 continue;
-            current->baseName = cut(field(line, "BS"), TMeasPoint::kBaseNameMax);
+            cutShared(field(line, "BS"), TMeasPoint::kBaseNameMax, previousBase, current->baseName);
             double utc = 0;
             if (!gpsDateTime(field(line, "DT"), field(line, "US"), utc)) {
                 if (error)
@@ -194,7 +219,7 @@ bool TMeasData::ReadLinesXpad(const QStringList& lines, const QString& sourceNam
             current->gpsLine = static_cast<int>(i) + 1;
         } else if (tag == QLatin1String("QTY")) {
             if (current) {
-                readQuality(line, *current);
+                readQuality(line, *current, previousFix);
                 current->qtyLine = static_cast<int>(i) + 1;
             }
         }
@@ -202,67 +227,106 @@ bool TMeasData::ReadLinesXpad(const QStringList& lines, const QString& sourceNam
     return true;
 }
 
+TMeasPoint* TMeasData::measuredPoint(QStringView nr)
+{
+    // A "GPS" record nearly always follows its own "PNT" record: that point is then the last
+    // one of its name, found without indexing the job.
+    if (!MeasPointList.empty()) {
+        TMeasPoint& last = *MeasPointList.back();
+        if (last.sourceType == MeasGpsPoint && last.name == nr)
+            return &last;
+    }
+    return GetLastMPointByNrAndType(nr.toString(), MeasGpsPoint);
+}
+
 void TMeasData::GenerateTdsRawLines(QStringList& rawLines, std::vector<int>* lineNumbers)
 {
-    // Lines appended since the last call came from the job file's line `from`.
-    const auto from = [&](int line) {
-        if (lineNumbers)
-            lineNumbers->resize(static_cast<size_t>(rawLines.size()), line);
-    };
+    rawLines.clear();
     if (lineNumbers)
         lineNumbers->clear();
-    rawLines.clear();
-    rawLines.append(QStringLiteral("JB,NM") + JBNM + QStringLiteral(",DT") + JBDT.mid(5, 2) + QLatin1Char('-')
-                    + JBDT.mid(8, 2) + QLatin1Char('-') + JBDT.mid(0, 4));
-    from(jobLine);
-    rawLines.append(QStringLiteral("CS,CO3,ZGPolska,ZN") + CSNM + QStringLiteral(",DNWGS84"));
-    from(lcsLine);
-    rawLines.append(QStringLiteral("VA,PV3,GN") + VAGN);
-    from(gedLine);
+    ConvertedLineList list(rawLines, lineNumbers);
+    GenerateTdsRawLines(list);
+}
 
+namespace {
+
+// First base point of each name, the only look-up writing needs (the job's full index would
+// hold every point).
+QHash<QString, TMeasPoint*> basesByName(const std::vector<std::unique_ptr<TMeasPoint>>& points)
+{
+    QHash<QString, TMeasPoint*> bases;
+    for (const auto& p : points)
+        if (p->sourceType == MeasGpsBase && !bases.contains(p->name))
+            bases.insert(p->name, p.get());
+    return bases;
+}
+
+void appendGrid(QString& line, const TMeasPoint& p)
+{
+    AppendAll(line, u",N ", FixedText{3, p.x}, u",E ", FixedText{3, p.y}, u",EL", FixedText{3, p.h}, u",--", p.code);
+}
+
+} // namespace
+
+void TMeasData::GenerateTdsRawLines(ConvertedLines& out)
+{
+    QString line;
+    const auto emit = [&](int sourceLine) {
+        out.add(line, sourceLine);
+        line.resize(0);
+    };
+    const QStringView date(JBDT);
+    AppendAll(line, u"JB,NM", JBNM, u",DT", date.mid(5, 2), u"-", date.mid(8, 2), u"-", date.mid(0, 4));
+    emit(jobLine);
+    AppendAll(line, u"CS,CO3,ZGPolska,ZN", CSNM, u",DNWGS84");
+    emit(lcsLine);
+    AppendAll(line, u"VA,PV3,GN", VAGN);
+    emit(gedLine);
+
+    const QHash<QString, TMeasPoint*> bases = basesByName(MeasPointList);
     QString lastBase;
     double lastAntenna = 1e20;
     for (const auto& item : MeasPointList) {
         TMeasPoint& p = *item;
         if (p.sourceType == MeasGpsBase)
             continue;
-        const QString grid = QStringLiteral(",N ") + FormatFixed(3, p.x) + QStringLiteral(",E ") + FormatFixed(3, p.y)
-                             + QStringLiteral(",EL") + FormatFixed(3, p.h) + QStringLiteral(",--") + p.code;
         if (p.sourceType != MeasGpsPoint) {
-            rawLines.append(QStringLiteral("SP,PN") + p.name + grid);
-            from(p.pntLine);
+            AppendAll(line, u"SP,PN", p.name);
+            appendGrid(line, p);
+            emit(p.pntLine);
             continue;
         }
         if (p.baseName != lastBase) {
             // A base not found is not looked for again until the base name changes.
             lastBase = p.baseName;
-            if (TMeasPoint* base = GetMPointByNrAndType(p.baseName, MeasGpsBase)) {
+            if (TMeasPoint* base = bases.value(p.baseName)) {
                 if (base->time == 0)
                     base->time = p.time;
-                rawLines.append(QStringLiteral("RG,BT") + timeText(base->time));
-                rawLines.append(QStringLiteral("BP,PN") + base->name + QStringLiteral(",LA") + DegToDmsText(base->lat)
-                                + QStringLiteral(",LN") + DegToDmsText(base->lon) + QStringLiteral(",HT")
-                                + FormatFixed(3, base->eh) + QStringLiteral(",SG0"));
-                from(base->pntLine);
+                line.append(u"RG,BT");
+                appendClock(line, base->time);
+                emit(base->pntLine);
+                AppendAll(line, u"BP,PN", base->name, u",LA", DmsText{base->lat}, u",LN", DmsText{base->lon}, u",HT",
+                          FixedText{3, base->eh}, u",SG0");
+                emit(base->pntLine);
             }
         }
+        const int measured = p.gpsLine ? p.gpsLine : p.pntLine;
         if (p.hAnt != lastAntenna) {
             lastAntenna = p.hAnt;
-            rawLines.append(QStringLiteral("AH,DCROVER,MA") + FormatFixed(4, p.hAnt));
-            from(p.gpsLine ? p.gpsLine : p.pntLine);
+            AppendAll(line, u"AH,DCROVER,MA", FixedText{4, p.hAnt});
+            emit(measured);
         }
-        const QString solution = p.fixName.toUpper().contains(QLatin1String("FIX")) ? QStringLiteral("10")
-                                                                                     : QStringLiteral("0");
-        rawLines.append(QStringLiteral("EP,TM") + timeText(p.time) + QStringLiteral(",LA") + DegToDmsText(p.lat)
-                        + QStringLiteral(",LN") + DegToDmsText(p.lon) + QStringLiteral(",HT") + FormatFixed(3, p.eh)
-                        + QStringLiteral(",RH") + FormatFixed(6, p.mp) + QStringLiteral(",RV") + FormatFixed(6, p.mh)
-                        + QStringLiteral(",DH,DV,GM") + solution + QStringLiteral(",CL1"));
-        from(p.gpsLine ? p.gpsLine : p.pntLine);
-        rawLines.append(QStringLiteral("GQ,DCROVER,SV") + QString::number(p.SAT) + QStringLiteral(",PD")
-                        + FormatFixed(6, p.PDOP) + QStringLiteral(",NE") + QString::number(p.EP));
-        from(p.qtyLine ? p.qtyLine : p.pntLine);
-        rawLines.append(QStringLiteral("GS,PN") + p.name + grid);
-        from(p.pntLine);
+        line.append(u"EP,TM");
+        appendClock(line, p.time);
+        AppendAll(line, u",LA", DmsText{p.lat}, u",LN", DmsText{p.lon}, u",HT", FixedText{3, p.eh}, u",RH",
+                  FixedText{6, p.mp}, u",RV", FixedText{6, p.mh}, u",DH,DV,GM",
+                  IsFixedSolution(p.fixName) ? u"10" : u"0", u",CL1");
+        emit(measured);
+        AppendAll(line, u"GQ,DCROVER,SV", WholeText{p.SAT}, u",PD", FixedText{6, p.PDOP}, u",NE", WholeText{p.EP});
+        emit(p.qtyLine ? p.qtyLine : p.pntLine);
+        AppendAll(line, u"GS,PN", p.name);
+        appendGrid(line, p);
+        emit(p.pntLine);
     }
 }
 

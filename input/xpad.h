@@ -12,6 +12,8 @@
 
 namespace trelvio {
 
+class ConvertedLines;
+
 // Point types of the "PNT" record's "TP" key.
 enum MeasPointType : int { MeasOther = 0, MeasGpsPoint = 1, MeasGpsBase = 2, MeasAnyType = -1 };
 
@@ -67,6 +69,8 @@ struct TMeasData {
     // that has no time of its own keeps that point's time for later references.
     // lineNumbers, when given, receives the job file's line number each RW5 line came from.
     void GenerateTdsRawLines(QStringList& rawLines, std::vector<int>* lineNumbers = nullptr);
+    // The same into any destination (a file needs no list of the lines).
+    void GenerateTdsRawLines(ConvertedLines& rawLines);
 
     // First point in list order named exactly nr with the given type (MeasAnyType: any type).
     PMeasPoint GetMPointByNrAndType(const QString& nr, int pttype);
@@ -79,6 +83,8 @@ struct TMeasData {
 
 private:
     void indexNewPoints();
+    // The point a "GPS" record naming nr measures: the last GPS point of that name.
+    TMeasPoint* measuredPoint(QStringView nr);
 
     // First position of each name and of each (name, type), and the last position of each
     // (name, type), so look-ups stay constant-time.
