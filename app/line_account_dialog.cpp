@@ -55,7 +55,7 @@ void LineAccountDialog::refresh()
                             TranslateMsg("msgLineAccountRecord", "Rekord"),
                             TranslateMsg("msgLineAccountReason", "Powód")});
     const std::vector<LineAccountRow> rows = controller_.lineAccountRows();
-    const QStringList& file = controller_.shownFileLines();
+    const RawLines& file = controller_.shownFileLines();
     raw_->setPlainText(rows.empty() ? QString() : file.join(QLatin1Char('\n')));
     raw_->setExtraSelections({});
 

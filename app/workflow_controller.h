@@ -129,7 +129,7 @@ public:
     std::vector<LineAccountRow> lineAccountRows() const;
     // The lines of the file the shown report was made from, as the file holds them (before any
     // conversion): what the account's line numbers count.
-    const QStringList& shownFileLines() const { return shownSource_.fileLines; }
+    const RawLines& shownFileLines() const { return shownSource_.fileLines; }
 
 Q_SIGNALS:
     void captionChanged(const QString& caption);
@@ -150,7 +150,7 @@ private:
     // The file as it stands and, for converted input, the file's line each raw line came from
     // and the file's lines that gave none.
     struct SourceMap {
-        QStringList fileLines;
+        RawLines fileLines;
         std::vector<int> sourceLines;
         std::vector<int> unconvertedLines;
         bool csvInput = false;
@@ -158,7 +158,7 @@ private:
     // What one generation is made from, taken when it is asked for.
     struct Request {
         QString rawPath;
-        QStringList rawLines;
+        RawLines rawLines;
         bool csvInput = false;
         QualityFilter filter;   // no limits but for a filtered reload
         SourceMap source;
@@ -174,7 +174,7 @@ private:
     TZidUduReport report_;
     ReportOptions options_;
     QString catalogue_;
-    QStringList rawLines_;   // lines of the open file, as read
+    RawLines rawLines_;      // lines of the open file, as read
     SourceMap source_;        // of the open file
     SourceMap runningSource_; // of the running generation
     SourceMap shownSource_;   // of the shown report

@@ -78,6 +78,20 @@ int biasAt(double t, bool tIsUtc)
 double LocalToUtc(double t) { return wrapNonNegative(t + biasAt(t, false) / 1440.0); }
 double UtcToLocal(double t) { return wrapNonNegative(t - biasAt(t, true) / 1440.0); }
 
+double UtcToLocal(double t, UtcBiasCache& cache)
+{
+    if (gBiasOverride || !(t >= 1 && t < 2.9e6))
+        return UtcToLocal(t);
+    const double quarter = std::floor(t * 96);
+    if (quarter != cache.quarter) {
+        cache.quarter = quarter;
+        cache.minutes = biasAt(quarter / 96, true);
+        cache.constant = cache.minutes == biasAt((quarter + 1) / 96, true);
+    }
+    // The same expression UtcToLocal computes (no wrapping: the result stays positive).
+    return cache.constant ? t - cache.minutes / 1440.0 : UtcToLocal(t);
+}
+
 QString ShortDateText(double days)
 {
     const QDateTime dt = DaysToDateTime(days);

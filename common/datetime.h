@@ -22,6 +22,17 @@ void ResetUtcBiasOverride();
 double LocalToUtc(double t);
 double UtcToLocal(double t);
 
+// The local zone's offset over one quarter hour of UTC time, for UtcToLocal of a whole job's
+// times with a zone lookup per quarter hour instead of one per time. Zone changes fall on
+// whole quarter hours, and a quarter whose two ends differ is never cached. One per job, so
+// a change of zone between jobs is always seen.
+struct UtcBiasCache {
+    double quarter = -1;
+    int minutes = 0;
+    bool constant = false;
+};
+double UtcToLocal(double t, UtcBiasCache& cache);
+
 // The system's short date text of a day count (the "$DATAR" form).
 QString ShortDateText(double days);
 // "HH:mm:ss" of the time part of a day count.

@@ -128,9 +128,7 @@ bool splitDecodedLines(QByteArrayView bytes, QStringList& lines, LineDecoding ho
     return start >= n || decode(start, n);
 }
 
-} // namespace
-
-bool ReadTextLines(const QString& path, QStringList& lines, QString* error)
+bool readFileBytes(const QString& path, QByteArray& bytes, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -138,31 +136,93 @@ bool ReadTextLines(const QString& path, QStringList& lines, QString* error)
             *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    bytes = file.readAll();
+    return true;
+}
+
+// The lines of a text file's bytes: a byte-order mark decides the encoding, else valid UTF-8
+// is UTF-8 and anything else windows-1250.
+void decodeLines(const QByteArray& bytes, QStringList& lines)
+{
     lines.clear();
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         splitLines(DecodeText(bytes), lines);
-        return true;
+        return;
     }
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         // A BOM decides: UTF-8 as it comes, malformed sequences replaced.
         splitDecodedLines(QByteArrayView(bytes.constData() + 3, bytes.size() - 3), lines, LineDecoding::Utf8Lenient);
-        return true;
+        return;
     }
-    // Valid UTF-8 is UTF-8; else the whole file is windows-1250.
     if (!splitDecodedLines(bytes, lines, LineDecoding::Utf8Strict)) {
         lines.clear();
         splitDecodedLines(bytes, lines, LineDecoding::Windows1250);
     }
+}
+
+// The lines of an 8-bit text as raw lines, when the whole text is valid UTF-8: ASCII lines go
+// in as their bytes, the others as decoding them gives (the same lines as splitDecodedLines in
+// strict UTF-8). False at the first malformed line.
+bool splitUtf8Lines(QByteArrayView bytes, RawLines& lines)
+{
+    const char* d = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype count = 1;
+    for (qsizetype i = 0; i < n; ++i)
+        count += d[i] == '\n' || d[i] == '\r';
+    lines.reserve(count, n);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    auto take = [&](qsizetype from, qsizetype to) {
+        const QByteArrayView line(d + from, to - from);
+        bool ascii = true;
+        for (const char c : line)
+            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (ascii) {
+            lines.appendUtf8(line);
+            return true;
+        }
+        const QString decoded = utf8.decode(line);
+        lines.append(decoded);
+        return !utf8.hasError();
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] != '\n' && d[i] != '\r')
+            continue;
+        if (!take(start, i))
+            return false;
+        if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    return start >= n || take(start, n);
+}
+
+
+} // namespace
+
+bool ReadTextLines(const QString& path, QStringList& lines, QString* error)
+{
+    lines.clear();
+    QByteArray bytes;
+    if (!readFileBytes(path, bytes, error))
+        return false;
+    decodeLines(bytes, lines);
     return true;
 }
 
 bool ReadTextLines(const QString& path, RawLines& lines, QString* error)
 {
-    QStringList list;
-    if (!ReadTextLines(path, list, error))
+    lines.clear();
+    QByteArray bytes;
+    if (!readFileBytes(path, bytes, error))
         return false;
+    // A byte-order mark or a text that is not UTF-8: decoded as a list, then kept in UTF-8.
+    const bool bom = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xEF\xBB\xBF");
+    if (!bom && splitUtf8Lines(bytes, lines))
+        return true;
+    QStringList list;
+    decodeLines(bytes, list);
     lines = list;
     return true;
 }

@@ -23,8 +23,8 @@ RawLines& RawLines::operator=(const QStringList& lines)
 
 void RawLines::clear()
 {
-    text_.clear();
-    ends_.clear();
+    text_ = QByteArray();
+    ends_ = {};
 }
 
 void RawLines::reserve(qsizetype lines, qsizetype bytes)
@@ -33,9 +33,9 @@ void RawLines::reserve(qsizetype lines, qsizetype bytes)
     text_.reserve(bytes);
 }
 
-void RawLines::append(const QString& line)
+void RawLines::append(QStringView line)
 {
-    const char16_t* u = reinterpret_cast<const char16_t*>(line.constData());
+    const char16_t* u = line.utf16();
     const qsizetype n = line.size();
     qsizetype ascii = 0;
     while (ascii < n && u[ascii] < 0x80)
@@ -57,6 +57,31 @@ void RawLines::appendUtf8(QByteArrayView line)
 {
     text_.append(line);
     ends_.push_back(text_.size());
+}
+
+void RawLines::prepend(QStringView line)
+{
+    const QByteArray bytes = line.toUtf8();
+    // Into a buffer of the exact size: prepending in place would reserve room for more.
+    QByteArray text;
+    text.reserve(bytes.size() + text_.size());
+    text.append(bytes).append(text_);
+    text_ = std::move(text);
+    for (qsizetype& end : ends_)
+        end += bytes.size();
+    ends_.insert(ends_.begin(), bytes.size());
+}
+
+QString RawLines::join(QChar sep) const
+{
+    QString text;
+    text.reserve(text_.size() + size());
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (i > 0)
+            text.append(sep);
+        text.append(at(i));
+    }
+    return text;
 }
 
 QStringList RawLines::toStringList() const

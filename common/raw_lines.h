@@ -38,11 +38,15 @@ public:
     // Whether line i begins with the ASCII text prefix, read without decoding the line.
     bool startsWith(qsizetype i, QByteArrayView prefix) const { return bytes(i).startsWith(prefix); }
 
-    void append(const QString& line);
+    void append(QStringView line);
     // Line bytes known to be valid UTF-8 (as decoding and encoding the line would give them).
     void appendUtf8(QByteArrayView line);
+    // A line put before all others (moves every line: for the odd line known only at the end).
+    void prepend(QStringView line);
 
     QStringList toStringList() const;
+    // All lines in one text, sep between them.
+    QString join(QChar sep) const;
 
     class const_iterator {
     public:

@@ -14,21 +14,11 @@ void ConvertedLineList::add(QStringView line, int sourceLine)
         numbers_->push_back(sourceLine);
 }
 
-void ConvertedUtf8::add(QStringView line, int)
+void ConvertedRawLines::add(QStringView line, int sourceLine)
 {
-    // Converted lines are nearly always ASCII: copied byte for byte, no encoder call.
-    const qsizetype at = bytes.size();
-    bytes.resize(at + line.size() + 1);
-    char* out = bytes.data() + at;
-    for (const QChar c : line) {
-        if (c.unicode() >= 0x80) {
-            bytes.resize(at);
-            bytes.append(line.toUtf8()).append('\n');
-            return;
-        }
-        *out++ = static_cast<char>(c.unicode());
-    }
-    *out = '\n';
+    lines_.append(line);
+    if (numbers_)
+        numbers_->push_back(sourceLine);
 }
 
 void AppendPiece(QString& line, FixedText number)

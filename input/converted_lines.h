@@ -4,6 +4,8 @@
 // a 100 000-point job costs no temporaries per field and can go straight to a file instead of
 // being held as a list.
 
+#include "common/raw_lines.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -32,11 +34,16 @@ private:
     std::vector<int>* numbers_;
 };
 
-// Collects the lines as UTF-8 text, each followed by "\n".
-class ConvertedUtf8 : public ConvertedLines {
+// Collects the lines as raw lines (one UTF-8 buffer), and their source line numbers when
+// numbers is given.
+class ConvertedRawLines : public ConvertedLines {
 public:
+    ConvertedRawLines(RawLines& lines, std::vector<int>* numbers) : lines_(lines), numbers_(numbers) {}
     void add(QStringView line, int sourceLine) override;
-    QByteArray bytes;
+
+private:
+    RawLines& lines_;
+    std::vector<int>* numbers_;
 };
 
 // Number pieces of a line: FormatFixed's text, DegToDmsText's text, a whole number.

@@ -286,7 +286,7 @@ QStringList SplitLandstarFields(const QString& line)
     return out;
 }
 
-bool ConvertLandstarCsv(const QStringList& sourceLines, ConvertedLines& rawLines, QString& systemLine,
+bool ConvertLandstarCsv(const RawLines& sourceLines, ConvertedLines& rawLines, QString& systemLine,
                         QString* error, LandstarSystems* systems)
 {
     systemLine.clear();
@@ -302,13 +302,16 @@ bool ConvertLandstarCsv(const QStringList& sourceLines, ConvertedLines& rawLines
     if (sourceLines.isEmpty())
         return true;
 
+    // The fields are views of the decoded line: it lives as long as they are read.
+    const QString headerLine = sourceLines.at(0);
     Fields header;
-    splitFields(sourceLines.first(), header);
+    splitFields(headerLine, header);
     const ColumnMap map = mapColumns(header);
     Converter conv(sys, rawLines);
     Fields fields;
     for (qsizetype i = 1; i < sourceLines.size(); ++i) {
-        splitFields(sourceLines.at(i), fields);
+        const QString line = sourceLines.at(i);
+        splitFields(line, fields);
         if (fields.count < header.count)
             continue;
         conv.sourceLine = static_cast<int>(i) + 1;

@@ -3,6 +3,8 @@
 // lines: date, antenna, elevation mask, base station, epoch, quality and point records, with
 // one coordinate-system record naming the grid system of the file's X/Y first.
 
+#include "common/raw_lines.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -44,7 +46,7 @@ bool ConvertLandstarCsv(const QStringList& sourceLines, QStringList& rawLines, Q
 // The same into any destination, all lines but the coordinate-system line: that one comes
 // first in the RW5 file but is known only at the end, so it comes back in systemLine (empty
 // for an empty source and on failure).
-bool ConvertLandstarCsv(const QStringList& sourceLines, ConvertedLines& rawLines, QString& systemLine,
+bool ConvertLandstarCsv(const RawLines& sourceLines, ConvertedLines& rawLines, QString& systemLine,
                         QString* error = nullptr, LandstarSystems* systems = nullptr);
 
 // Splits one CSV line into at most 40 fields: quotes group (and are dropped), empty fields

@@ -1,6 +1,7 @@
 #include "input/raw_input.h"
 
 #include "common/files.h"
+#include "input/converted_lines.h"
 #include "input/landstar_csv.h"
 #include "input/xpad.h"
 
@@ -24,20 +25,29 @@ std::vector<int> unconverted(const std::vector<int>& sourceLines, qsizetype file
 
 bool loadLandstar(const QString& path, RawInput& out)
 {
-    QStringList source;
+    RawLines source;
     if (!ReadTextLines(path, source, &out.error))
         return false;
-    QString message;
-    if (!ConvertLandstarCsv(source, out.lines, &message, nullptr, &out.sourceLines)) {
+    ConvertedRawLines converted(out.lines, &out.sourceLines);
+    QString systemLine, message;
+    const bool ok = ConvertLandstarCsv(source, converted, systemLine, &message);
+    const qsizetype sourceCount = source.size();
+    source.clear();   // gone before the lines are moved for the first one
+    // The coordinate-system line comes first, from the header row.
+    if (!systemLine.isEmpty()) {
+        out.lines.prepend(systemLine);
+        out.sourceLines.insert(out.sourceLines.begin(), 1);
+    }
+    if (!ok) {
         out.error = QStringLiteral("%1: %2").arg(path, message);
         return false;
     }
-    out.unconvertedLines = unconverted(out.sourceLines, source.size());
+    out.unconvertedLines = unconverted(out.sourceLines, sourceCount);
     return true;
 }
 
 // Converts an X-PAD job held in lines. False (with a message) leaves out.lines untouched.
-bool convertXpad(const QString& path, const QStringList& lines, RawInput& out)
+bool convertXpad(const QString& path, const RawLines& lines, RawInput& out)
 {
     TMeasData job;
     QString message;
@@ -45,7 +55,8 @@ bool convertXpad(const QString& path, const QStringList& lines, RawInput& out)
         out.warning = message + QStringLiteral("; read as plain raw lines");
         return false;
     }
-    job.GenerateTdsRawLines(out.lines, &out.sourceLines);
+    ConvertedRawLines converted(out.lines, &out.sourceLines);
+    job.GenerateTdsRawLines(converted);
     out.unconvertedLines = unconverted(out.sourceLines, lines.size());
     out.xpadInput = true;
     return true;
@@ -61,11 +72,10 @@ bool LoadRawInput(const QString& path, RawInput& out)
         out.csvInput = true;
         return loadLandstar(path, out);
     }
-    QStringList lines;
+    RawLines lines;
     if (!ReadTextLines(path, lines, &out.error))
         return false;
-    if (ext == QLatin1String(".RAW") && !lines.isEmpty() && lines.first().startsWith(QLatin1String("JOB,"))
-        && convertXpad(path, lines, out))
+    if (ext == QLatin1String(".RAW") && !lines.isEmpty() && lines.startsWith(0, "JOB,") && convertXpad(path, lines, out))
         return true;
     out.lines = std::move(lines);
     return true;

@@ -2,6 +2,8 @@
 // Loading an opened file as the RW5 record lines the report engine reads: Landstar CSV files
 // and X-PAD jobs are converted, every other file is read as it stands.
 
+#include "common/raw_lines.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,7 @@
 namespace trelvio {
 
 struct RawInput {
-    QStringList lines;     // the RW5 lines
+    RawLines lines;        // the RW5 lines
     bool csvInput = false; // the file was a converted Landstar CSV
     bool xpadInput = false; // the file was a converted X-PAD job
     QString error;         // why loading failed, naming the file

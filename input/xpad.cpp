@@ -173,18 +173,20 @@ PMeasPoint TMeasData::GetLastMPointByNrAndType(const QString& nr, int pttype)
 
 bool TMeasData::ReadFileXpad(const QString& filePath, QString* error)
 {
-    QStringList lines;
+    RawLines lines;
     if (!ReadTextLines(filePath, lines, error))
         return false;
     return ReadLinesXpad(lines, filePath, error);
 }
 
-bool TMeasData::ReadLinesXpad(const QStringList& lines, const QString& sourceName, QString* error)
+bool TMeasData::ReadLinesXpad(const RawLines& lines, const QString& sourceName, QString* error)
 {
     TMeasPoint* current = nullptr;
     QString previousBase, previousFix;
+    UtcBiasCache zone;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QStringView line = lines.at(i);
+        const QString text = lines.at(i);   // the fields below are views of it
+        const QStringView line = text;
         const QStringView tag = line.left(3);
         if (tag == QLatin1String("JOB")) {
             JBDT = field(line, "DT").toString();
@@ -214,7 +216,7 @@ bool TMeasData::ReadLinesXpad(const QStringList& lines, const QString& sourceNam
                     *error = QStringLiteral("%1:%2: invalid GPS date or time").arg(sourceName).arg(i + 1);
                 return false;
             }
-            current->time = UtcToLocal(utc);
+            current->time = UtcToLocal(utc, zone);
             current->hAnt = ToDouble(ParseFloat(field(line, "AH")));
             current->gpsLine = static_cast<int>(i) + 1;
         } else if (tag == QLatin1String("QTY")) {

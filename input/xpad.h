@@ -2,6 +2,8 @@
 // X-PAD job files: a text file of keyed records (JOB, LCS, GED, PNT, GPS, QTY) read into a
 // list of measured points and written out as RW5 record lines for the report engine.
 
+#include "common/raw_lines.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -63,7 +65,7 @@ struct TMeasData {
     // before the failing line stay in the list.
     bool ReadFileXpad(const QString& filePath, QString* error = nullptr);
     // The same on lines already loaded; sourceName names them in messages.
-    bool ReadLinesXpad(const QStringList& lines, const QString& sourceName, QString* error = nullptr);
+    bool ReadLinesXpad(const RawLines& lines, const QString& sourceName, QString* error = nullptr);
 
     // Clears rawLines and writes the job as RW5 lines. A base first referenced by a point
     // that has no time of its own keeps that point's time for later references.

@@ -84,28 +84,10 @@ QString dateText(double days)
            + QString::number(date.year());
 }
 
-// UtcToLocal of a GPS time, with the bias looked up once per quarter hour. Zone changes fall
-// on whole quarter hours, and a quarter whose two ends differ is never cached.
-double gpsUtcToLocal(ObservationState& obs, double utc)
-{
-    if (!(utc >= 1 && utc < 2.9e6))
-        return UtcToLocal(utc);
-    auto biasMinutes = [](double t) { return static_cast<int>(std::lround((t - UtcToLocal(t)) * 1440)); };
-    auto& cache = obs.gpsBias;
-    const double quarter = std::floor(utc * 96);
-    if (quarter != cache.quarter) {
-        cache.quarter = quarter;
-        cache.minutes = biasMinutes(quarter / 96);
-        cache.constant = cache.minutes == biasMinutes((quarter + 1) / 96);
-    }
-    // The same expression UtcToLocal computes (no wrapping: the result stays positive).
-    return cache.constant ? utc - cache.minutes / 1440.0 : UtcToLocal(utc);
-}
-
 // Sets the time and the date line from a GPS week and a time of week in days.
 void applyGpsTime(TZidUduReport& report, BodyState& state, double week, double dayOfWeek)
 {
-    const double local = gpsUtcToLocal(state.obs, kGpsEpochDays + 7 * week + dayOfWeek);
+    const double local = UtcToLocal(kGpsEpochDays + 7 * week + dayOfWeek, state.obs.gpsBias);
     state.obs.time = timeText(local);
     const QString date = dateText(local);
     if (!date.isEmpty())

@@ -2,6 +2,8 @@
 // GNSS point observations: the quality figures gathered before (and after) each stored
 // point and the "Pomiary GNSS" table with its side collections.
 
+#include "common/datetime.h"
+
 #include <QDate>
 #include <QSet>
 #include <QString>
@@ -39,13 +41,9 @@ struct ObservationState {
     QSet<QString> winkalkBaseLines;
     // HTML anchors already written, so a point measured twice gets distinct ones.
     QSet<QString> anchors;
-    // UTC bias (minutes) of the last quarter hour a GPS time fell in, when the bias is the
-    // same at both its ends: consecutive GQ records need no zone lookup each.
-    struct {
-        double quarter = -1;
-        int minutes = 0;
-        bool constant = false;
-    } gpsBias;
+    // The zone's offset over the quarter hour of the last GPS time: consecutive GQ records
+    // need no zone lookup each.
+    UtcBiasCache gpsBias;
 
     // Clears what one point consumed (step after each GS, reported or not).
     void ClearPointValues();

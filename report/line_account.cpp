@@ -210,7 +210,7 @@ QStringList LineAccountHtml(const std::vector<LineAccountRow>& rows, const QStri
     return out;
 }
 
-std::vector<LineAccountRow> UnconvertedLineRows(const std::vector<int>& lineNumbers, const QStringList& fileLines,
+std::vector<LineAccountRow> UnconvertedLineRows(const std::vector<int>& lineNumbers, const RawLines& fileLines,
                                                 bool csvInput)
 {
     std::vector<LineAccountRow> rows;

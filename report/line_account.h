@@ -3,6 +3,8 @@
 // and the sections mark the lines they use; the walk classes the rest by record kind. Marking
 // costs one flag check while no account is asked for.
 
+#include "common/raw_lines.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -102,7 +104,7 @@ std::vector<LineAccountRow> LineAccountRows(const TZidUduReport& report, const s
 
 // Rows for the lines of the input file (1-based numbers) that a conversion turned into no RW5
 // line: blank ones are skipped, the others not used.
-std::vector<LineAccountRow> UnconvertedLineRows(const std::vector<int>& lineNumbers, const QStringList& fileLines,
+std::vector<LineAccountRow> UnconvertedLineRows(const std::vector<int>& lineNumbers, const RawLines& fileLines,
                                                 bool csvInput);
 
 struct LineAccountCounts {

@@ -262,7 +262,7 @@ QString TZidUduReport::RpHdrQuality() const
            + RpHdrErrors();
 }
 
-void PrepareGeneration(TZidUduReport& report, const QString& rawPath, const QStringList& rawLines,
+void PrepareGeneration(TZidUduReport& report, const QString& rawPath, const RawLines& rawLines,
                        bool csvInput)
 {
     const ReportOptions& o = report.Options;

@@ -230,7 +230,7 @@ inline void MarkCurrentLine(TZidUduReport& report, LineClass cls, LineReason rea
 // What opening a raw file and generating its report sets before the generation: the report's
 // context (raw path, CSV input, display precisions), raw lines, output style and template,
 // taken from report.Options. A different path forgets the localization file.
-void PrepareGeneration(TZidUduReport& report, const QString& rawPath, const QStringList& rawLines,
+void PrepareGeneration(TZidUduReport& report, const QString& rawPath, const RawLines& rawLines,
                        bool csvInput);
 
 // Degrees from an RW5 angle text DDD.MMSSsss.

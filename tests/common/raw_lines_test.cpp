@@ -1,5 +1,10 @@
 #include "common/raw_lines.h"
 
+#include "common/files.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace trelvio;
@@ -42,4 +47,43 @@ TEST(RawLinesTest, AssigningReplacesTheLines)
     raw = QStringList{};
     EXPECT_TRUE(raw.isEmpty());
     EXPECT_EQ(raw.begin(), raw.end());
+}
+
+// Reading a file into raw lines gives the lines of the list reading: line ends of any kind,
+// UTF-8 kept, windows-1250 decoded, a byte-order mark deciding.
+TEST(RawLinesTest, FileReadsAsTheListReadsIt)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"line ends", QByteArray("a\r\nb\nc\rd"), {"a", "b", "c", "d"}},
+        {"empty last line", QByteArray("x\n\n"), {"x", ""}},
+        {"UTF-8", QByteArray("GS,PN\xC5\xBC\xC3\xB3\xC5\x82w\nEP"), {QStringLiteral("GS,PNżółw"), "EP"}},
+        {"windows-1250", QByteArray("za\xBF\xF3\xB3\xE6\nok"), {QStringLiteral("zażółć"), "ok"}},
+        {"UTF-8 mark", QByteArray("\xEF\xBB\xBFJB,NMx\nbad\xFF"), {"JB,NMx", QStringLiteral("bad\uFFFD")}},
+        {"UTF-16 mark", QByteArray("\xFF\xFE" "a\0\n\0b\0", 8), {"a", "b"}},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        QStringList list;
+        RawLines raw;
+        ASSERT_TRUE(ReadTextLines(path, list));
+        ASSERT_TRUE(ReadTextLines(path, raw));
+        EXPECT_EQ(list, c.lines);
+        EXPECT_EQ(raw.toStringList(), c.lines);
+    }
+    RawLines missing;
+    QString error;
+    EXPECT_FALSE(ReadTextLines(dir.filePath(QStringLiteral("none")), missing, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("none"))) << error.toStdString();
 }

@@ -80,8 +80,8 @@ TEST_F(RawInputTest, XpadJobOnlyWithRawExtension)
         EXPECT_TRUE(in.xpadInput) << name;
         EXPECT_FALSE(in.csvInput);
         ASSERT_FALSE(in.lines.isEmpty());
-        EXPECT_EQ(in.lines.first(), QStringLiteral("JB,NMKrakow,DT05-14-2019"));
-        EXPECT_EQ(in.lines.filter(QStringLiteral("GS,PN")).size(), 4);
+        EXPECT_EQ(in.lines.at(0), QStringLiteral("JB,NMKrakow,DT05-14-2019"));
+        EXPECT_EQ(in.lines.toStringList().filter(QStringLiteral("GS,PN")).size(), 4);
     }
     // The same job named ".rw5" (or anything else) is read as lines, unchanged.
     for (const char* name : {"job.rw5", "job.txt", "job"}) {
@@ -89,7 +89,7 @@ TEST_F(RawInputTest, XpadJobOnlyWithRawExtension)
         const QString path = copy(QStringLiteral("job.raw"), QString::fromLatin1(name));
         ASSERT_TRUE(LoadRawInput(path, in)) << name;
         EXPECT_FALSE(in.xpadInput);
-        EXPECT_EQ(in.lines, fileLines(kData + QStringLiteral("job.raw"))) << name;
+        EXPECT_EQ(in.lines.toStringList(), fileLines(kData + QStringLiteral("job.raw"))) << name;
     }
 }
 
@@ -114,7 +114,7 @@ TEST_F(RawInputTest, PlainRawFilesAndFallback)
         RawInput in;
         const QString path = write(QString::fromLatin1(c.name), c.content);
         ASSERT_TRUE(LoadRawInput(path, in)) << c.name;
-        EXPECT_EQ(in.lines, c.lines) << c.name;
+        EXPECT_EQ(in.lines.toStringList(), c.lines) << c.name;
         EXPECT_FALSE(in.xpadInput || in.csvInput) << c.name;
         EXPECT_EQ(!in.warning.isEmpty(), c.warned) << c.name;
         if (c.warned) {
@@ -125,7 +125,7 @@ TEST_F(RawInputTest, PlainRawFilesAndFallback)
     RawInput bom;
     ASSERT_TRUE(LoadRawInput(write(QStringLiteral("bom.raw"), "\xEF\xBB\xBFJOB,NMx,DT2020-01-02\n"), bom));
     EXPECT_TRUE(bom.xpadInput);
-    EXPECT_EQ(bom.lines.first(), QStringLiteral("JB,NMx,DT01-02-2020"));
+    EXPECT_EQ(bom.lines.at(0), QStringLiteral("JB,NMx,DT01-02-2020"));
 }
 
 TEST_F(RawInputTest, CsvGoesThroughLandstarConversion)
@@ -135,8 +135,8 @@ TEST_F(RawInputTest, CsvGoesThroughLandstarConversion)
         ASSERT_TRUE(LoadRawInput(copy(QStringLiteral("landstar.csv"), QString::fromLatin1(name)), in)) << name;
         EXPECT_TRUE(in.csvInput);
         ASSERT_FALSE(in.lines.isEmpty());
-        EXPECT_EQ(in.lines.first(), QStringLiteral("CS,CO3,ZGEPSG:2177,ZN2000/6,DNWGS84"));
-        EXPECT_EQ(in.lines.filter(QStringLiteral("GS,PN")).size(), 3);
+        EXPECT_EQ(in.lines.at(0), QStringLiteral("CS,CO3,ZGEPSG:2177,ZN2000/6,DNWGS84"));
+        EXPECT_EQ(in.lines.toStringList().filter(QStringLiteral("GS,PN")).size(), 3);
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(RawInputTest, MissingCatalogueFileNamesBothFiles)
     EXPECT_TRUE(in.error.startsWith(csv + QStringLiteral(": "))) << in.error.toStdString();
     EXPECT_TRUE(in.error.contains(QStringLiteral("proj.txt"))) << in.error.toStdString();
     // What was written before the failure stays: the first row's date record.
-    EXPECT_EQ(in.lines, QStringList{QStringLiteral("JB,DT05-14-2019")});
+    EXPECT_EQ(in.lines.toStringList(), QStringList{QStringLiteral("JB,DT05-14-2019")});
 }
 
 // Converted input names, for each RW5 line, the line of the file it came from: a point's GS
@@ -178,7 +178,7 @@ TEST_F(RawInputTest, ConvertedLinesKnowTheirSourceLine)
     ASSERT_TRUE(LoadRawInput(copy(QStringLiteral("job.raw"), QStringLiteral("job.raw")), xpad));
     ASSERT_EQ(xpad.sourceLines.size(), static_cast<size_t>(xpad.lines.size()));
     auto sourceOf = [&](const QString& rw5) {
-        const qsizetype at = xpad.lines.indexOf(rw5);
+        const qsizetype at = xpad.lines.toStringList().indexOf(rw5);
         return at < 0 ? -1 : xpad.sourceLines[static_cast<size_t>(at)];
     };
     EXPECT_EQ(sourceOf(QStringLiteral("JB,NMKrakow,DT05-14-2019")), 1);

@@ -126,8 +126,8 @@ TEST_F(XpadTest, InvalidGpsDateOrTimeStopsReading)
         const QString gps = QStringLiteral("GPS,PTp,DT%1,US%2,AH1").arg(QString::fromUtf8(c[0]), QString::fromUtf8(c[1]));
         TMeasData data;
         QString error;
-        EXPECT_FALSE(data.ReadLinesXpad({QStringLiteral("PNT,NMp,TPGPS_POINT"), gps,
-                                         QStringLiteral("PNT,NMlater")},
+        EXPECT_FALSE(data.ReadLinesXpad(QStringList{QStringLiteral("PNT,NMp,TPGPS_POINT"), gps,
+                                                    QStringLiteral("PNT,NMlater")},
                                         QStringLiteral("/jobs/j.raw"), &error))
             << gps.toStdString();
         EXPECT_EQ(error, QStringLiteral("/jobs/j.raw:2: invalid GPS date or time"));
