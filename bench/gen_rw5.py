@@ -76,11 +76,14 @@ def csv(n, w):
         day = 14 + secs // 86400
         tm = "2019Y05M%02dD%02dH%02dM%02dS" % (day, (secs // 3600) % 24, (secs // 60) % 60, secs % 60)
         code = '"fence, %d"' % (i % 7) if i % 10 == 0 else "code%d" % (i % 7)
+        # The 2Base columns hold the vector from the base to the point: the base stays put for
+        # 50 points, then the next one takes over.
         k = i // 50
+        base_x, base_y = 5799900.0 + 55.5 * k, 6499800.0 + 10.0 * k
         w("P%d,%.3f,%.3f,%.3f,%s,N%.11f,E%.11f,%.3f,%.3f,%.3f,%.3f,%.1f,%d,%d\\%d,%s,%s,%.3f,%.3f,%.3f,%.3f,12.5\n"
           % (i, x, y, 100.0 + 0.001 * i, code, lat, lon, 135.0 + 0.001 * i, 0.015, 0.008, 0.009,
              1.5 + 0.1 * (i % 5), 5, 12 + i % 10, 15 + i % 10, "Fixed" if i % 20 else "Float", tm,
-             1.8, 100.0 + k, 200.0 + k, 1.0))
+             1.8, x - base_x, y - base_y, 1.0))
 
 
 def xpad(n, w):
