@@ -293,8 +293,58 @@ bool isNumberImpl(const Text& s)
 bool IsNumber(const QString& text) { return isNumberImpl(text); }
 bool IsNumber(std::string_view text) { return isNumberImpl(text); }
 
+namespace {
+
+// Two digits at least, zero-padded.
+char* twoDigits(char* p, int value)
+{
+    if (value >= 0 && value < 10)
+        *p++ = '0';
+    return std::to_chars(p, p + 12, value).ptr;
+}
+
+} // namespace
+
+char* DegToDmsTo(char* first, char* last, double degrees)
+{
+    if (!std::isfinite(degrees) || std::fabs(degrees) >= 1e15 || last - first < 48)
+        return nullptr;
+    const bool negative = degrees < 0;
+    double whole = std::trunc(degrees);
+    const double absolute = std::fabs(degrees);
+    const double m = (absolute - std::trunc(absolute)) * 60.0;
+    int minutes = static_cast<int>(std::trunc(m));
+    const double s = (m - std::trunc(m)) * 60.0;
+    int seconds = static_cast<int>(std::trunc(s));
+    char fraction[32];
+    const char* fractionEnd = FormatFixedTo(fraction, fraction + sizeof fraction, 9, s - std::trunc(s));
+    if (fraction[0] == '1') {
+        // The seconds' fraction rounded up to a whole second: carry it.
+        fractionEnd = std::copy_n("0.000000000", 11, fraction);
+        if (++seconds == 60) {
+            seconds = 0;
+            if (++minutes == 60) {
+                minutes = 0;
+                whole += negative ? -1 : 1;
+            }
+        }
+    }
+    char* p = first;
+    if (negative && whole == 0)
+        p = std::copy_n("-0", 2, p);
+    else
+        p = std::to_chars(p, first + 24, static_cast<long long>(whole)).ptr;
+    *p++ = '.';
+    p = twoDigits(p, minutes);
+    p = twoDigits(p, seconds);
+    return std::copy(static_cast<const char*>(fraction) + 2, fractionEnd, p);
+}
+
 QString DegToDmsText(double degrees)
 {
+    char buf[64];
+    if (const char* end = DegToDmsTo(buf, buf + sizeof buf, degrees))
+        return QString::fromLatin1(buf, end - buf);
     if (!std::isfinite(degrees))
         return FormatFixed(0, degrees);
     const bool negative = degrees < 0;

@@ -32,5 +32,8 @@ char* FormatFixedTo(char* first, char* last, int decimals, double value);
 
 // Degrees to the packed DDD.MMSSsssssssss notation of raw files.
 QString DegToDmsText(double degrees);
+// DegToDmsText's text written into [first, last); nullptr when it does not fit or the degrees
+// are not finite or beyond whole degrees a long long holds (DegToDmsText writes those).
+char* DegToDmsTo(char* first, char* last, double degrees);
 
 } // namespace trelvio
