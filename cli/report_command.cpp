@@ -381,7 +381,13 @@ int RunReport(const QStringList& args, QTextStream& out, QTextStream& err)
         PrintError(err, QStringLiteral("report: --pdf prints the text report and needs -o OUT.pdf"));
         return ExitUsage;
     }
-    TZidUduReport report;
+    // The report is written and the process ends: its document is left to the end of the
+    // process rather than freed string by string (a tenth of the run on a big job). Held
+    // here, it is still reachable, so leak checkers do not count it.
+    static TZidUduReport* leftToExit = nullptr;
+    delete leftToExit;
+    leftToExit = new TZidUduReport;
+    TZidUduReport& report = *leftToExit;
     if (const int rc = PrepareReport(a, report, err); rc != ExitDone)
         return rc;
     if (pdf)
