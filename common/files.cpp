@@ -86,22 +86,44 @@ void splitLines(QStringView text, QStringList& lines)
 
 enum class LineDecoding { Utf8Strict, Utf8Lenient, Windows1250 };
 
-// The byte lines of an 8-bit text (CR LF, LF or CR end a line; line ends are ASCII in UTF-8
-// and windows-1250 alike), each decoded on its own: the same lines as decoding the whole
-// text and splitting it, without the whole decoded text beside the bytes and the lines.
-// False when strict UTF-8 meets a malformed line.
-bool splitDecodedLines(QByteArrayView bytes, QStringList& lines, LineDecoding how)
+// Lines of an 8-bit text: CR LF, LF or CR end a line (line ends are ASCII in UTF-8 and
+// windows-1250 alike). An upper bound of their count, for reserving.
+qsizetype countByteLines(QByteArrayView bytes)
+{
+    qsizetype count = 1;
+    for (const char c : bytes)
+        count += c == '\n' || c == '\r';
+    return count;
+}
+
+// Calls take(line) for every line, in order, until it returns false; false then.
+template <typename Take>
+bool forEachByteLine(QByteArrayView bytes, Take take)
 {
     const char* d = bytes.data();
     const qsizetype n = bytes.size();
-    qsizetype count = 1;
-    for (qsizetype i = 0; i < n; ++i)
-        count += d[i] == '\n' || d[i] == '\r';
-    lines.reserve(count);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] != '\n' && d[i] != '\r')
+            continue;
+        if (!take(QByteArrayView(d + start, i - start)))
+            return false;
+        if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    return start >= n || take(QByteArrayView(d + start, n - start));
+}
+
+// The byte lines of an 8-bit text, each decoded on its own: the same lines as decoding the
+// whole text and splitting it, without the whole decoded text beside the bytes and the lines.
+// False when strict UTF-8 meets a malformed line.
+bool splitDecodedLines(QByteArrayView bytes, QStringList& lines, LineDecoding how)
+{
+    lines.reserve(countByteLines(bytes));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QStringDecoder cp1250("windows-1250");
-    auto decode = [&](qsizetype from, qsizetype to) {
-        const QByteArrayView line(d + from, to - from);
+    return forEachByteLine(bytes, [&](QByteArrayView line) {
         switch (how) {
         case LineDecoding::Utf8Strict:
             lines.append(utf8.decode(line));
@@ -114,18 +136,7 @@ bool splitDecodedLines(QByteArrayView bytes, QStringList& lines, LineDecoding ho
             return true;
         }
         return true;
-    };
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] != '\n' && d[i] != '\r')
-            continue;
-        if (!decode(start, i))
-            return false;
-        if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    return start >= n || decode(start, n);
+    });
 }
 
 bool readFileBytes(const QString& path, QByteArray& bytes, QString* error)
@@ -165,15 +176,9 @@ void decodeLines(const QByteArray& bytes, QStringList& lines)
 // strict UTF-8). False at the first malformed line.
 bool splitUtf8Lines(QByteArrayView bytes, RawLines& lines)
 {
-    const char* d = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype count = 1;
-    for (qsizetype i = 0; i < n; ++i)
-        count += d[i] == '\n' || d[i] == '\r';
-    lines.reserve(count, n);
+    lines.reserve(countByteLines(bytes), bytes.size());
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    auto take = [&](qsizetype from, qsizetype to) {
-        const QByteArrayView line(d + from, to - from);
+    return forEachByteLine(bytes, [&](QByteArrayView line) {
         bool ascii = true;
         for (const char c : line)
             ascii = ascii && static_cast<unsigned char>(c) < 0x80;
@@ -184,18 +189,7 @@ bool splitUtf8Lines(QByteArrayView bytes, RawLines& lines)
         const QString decoded = utf8.decode(line);
         lines.append(decoded);
         return !utf8.hasError();
-    };
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] != '\n' && d[i] != '\r')
-            continue;
-        if (!take(start, i))
-            return false;
-        if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    return start >= n || take(start, n);
+    });
 }
 
 

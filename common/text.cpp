@@ -1,5 +1,7 @@
 #include "common/text.h"
 
+#include <algorithm>
+
 namespace trelvio {
 
 QString GetField(const QString& line, const QString& key)
@@ -274,6 +276,10 @@ QString PadText(const QString& text, int width)
 
 QString HtmlEscape(const QString& text)
 {
+    // Most texts hold no markup: they come back shared, not copied.
+    const auto markup = [](QChar c) { return c == u'&' || c == u'<' || c == u'>' || c == u'"'; };
+    if (std::none_of(text.cbegin(), text.cend(), markup))
+        return text;
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
