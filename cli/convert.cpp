@@ -25,11 +25,18 @@ int usage(QTextStream& err, const QString& problem)
 // The lines as UTF-8, "\n" after every line; never a half-written file.
 bool writeLines(const QString& path, const RawLines& lines, QString& error)
 {
+    // Gathered into blocks: a write per line costs more than the conversion of the line.
+    constexpr qsizetype kBlock = 1 << 16;
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
+    QByteArray block;
+    block.reserve(kBlock + 4096);
     for (qsizetype i = 0; ok && i < lines.size(); ++i) {
-        const QByteArrayView line = lines.bytes(i);
-        ok = file.write(line.data(), line.size()) == line.size() && file.putChar('\n');
+        block.append(lines.bytes(i)).append('\n');
+        if (block.size() >= kBlock || i + 1 == lines.size()) {
+            ok = file.write(block) == block.size();
+            block.resize(0);
+        }
     }
     if (!ok || !file.commit()) {
         error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());

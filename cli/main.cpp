@@ -18,6 +18,10 @@
 #include <cstdio>
 #include <exception>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace trelvio;
 
 namespace {
@@ -57,6 +61,13 @@ void printHelp(QTextStream& out)
 
 int main(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    // Blocks of a megabyte and more (a job's lines, the report's lists) get pages of their own
+    // that go back to the system when freed. By default the allocator raises this bound after
+    // the first big block is freed and serves the next ones from the heap, where freed space
+    // still counts against the process: a big job then peaks a fifth higher.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     const std::unique_ptr<QCoreApplication> app = NewCliApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Trelvio"));
     QTextStream out(stdout);

@@ -392,8 +392,10 @@ int RunReport(const QStringList& args, QTextStream& out, QTextStream& err)
         return rc;
     if (pdf)
         report.HtmlMode = false; // the printout is the text report, whatever the settings say
-    // Only the template's "$SKETCH" line draws the sketch here.
+    // Only the template's "$SKETCH" line draws the sketch here, and nothing reads the lists
+    // of quality control and the Winkalk export.
     report.Context.KeepSketch = false;
+    report.Context.KeepSideLists = false;
     if (const int rc = GenerateOrFail(report, err); rc != ExitDone)
         return rc;
     return pdf ? WriteReportPdfFile(a, report, err) : WriteReport(a, report, out, err);

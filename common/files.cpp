@@ -13,6 +13,7 @@
 #include <QStringEncoder>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <sys/stat.h>
@@ -100,19 +101,24 @@ qsizetype countByteLines(QByteArrayView bytes)
 template <typename Take>
 bool forEachByteLine(QByteArrayView bytes, Take take)
 {
+    // Line ends are found with memchr, which scans many bytes at a time; the next LF is
+    // remembered, so a file of CR line ends is not searched to its end for every line.
     const char* d = bytes.data();
     const qsizetype n = bytes.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] != '\n' && d[i] != '\r')
-            continue;
-        if (!take(QByteArrayView(d + start, i - start)))
+    qsizetype nextLf = -1;
+    while (start < n) {
+        if (nextLf < start) {
+            const void* lf = std::memchr(d + start, '\n', static_cast<size_t>(n - start));
+            nextLf = lf ? static_cast<const char*>(lf) - d : n;
+        }
+        const void* cr = std::memchr(d + start, '\r', static_cast<size_t>(nextLf - start));
+        const qsizetype end = cr ? static_cast<const char*>(cr) - d : nextLf;
+        if (!take(QByteArrayView(d + start, end - start)))
             return false;
-        if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+        start = end + (cr && end + 1 < n && d[end + 1] == '\n' ? 2 : 1);
     }
-    return start >= n || take(QByteArrayView(d + start, n - start));
+    return true;
 }
 
 // The byte lines of an 8-bit text, each decoded on its own: the same lines as decoding the
@@ -179,10 +185,10 @@ bool splitUtf8Lines(QByteArrayView bytes, RawLines& lines)
     lines.reserve(countByteLines(bytes), bytes.size());
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     return forEachByteLine(bytes, [&](QByteArrayView line) {
-        bool ascii = true;
+        unsigned char any = 0;   // the bits of every byte: one pass the compiler vectorises
         for (const char c : line)
-            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        if (ascii) {
+            any |= static_cast<unsigned char>(c);
+        if (any < 0x80) {
             lines.appendUtf8(line);
             return true;
         }
@@ -211,6 +217,12 @@ bool ReadTextLines(const QString& path, RawLines& lines, QString* error)
     QByteArray bytes;
     if (!readFileBytes(path, bytes, error))
         return false;
+    // No byte of any encoding read here takes more than three in UTF-8: room for all of it.
+    if (bytes.size() > RawLines::kMaxBytes / 3) {
+        if (error)
+            *error = QStringLiteral("cannot read %1: the file is too large (%2 bytes)").arg(path).arg(bytes.size());
+        return false;
+    }
     // A byte-order mark or a text that is not UTF-8: decoded as a list, then kept in UTF-8.
     const bool bom = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xEF\xBB\xBF");
     if (!bom && splitUtf8Lines(bytes, lines))

@@ -50,13 +50,13 @@ void RawLines::append(QStringView line)
     } else {
         text_.append(line.toUtf8());
     }
-    ends_.push_back(text_.size());
+    endLine();
 }
 
 void RawLines::appendUtf8(QByteArrayView line)
 {
     text_.append(line);
-    ends_.push_back(text_.size());
+    endLine();
 }
 
 void RawLines::prepend(QStringView line)
@@ -67,9 +67,16 @@ void RawLines::prepend(QStringView line)
     text.reserve(bytes.size() + text_.size());
     text.append(bytes).append(text_);
     text_ = std::move(text);
-    for (qsizetype& end : ends_)
-        end += bytes.size();
-    ends_.insert(ends_.begin(), bytes.size());
+    for (std::uint32_t& end : ends_)
+        end += static_cast<std::uint32_t>(bytes.size());
+    ends_.insert(ends_.begin(), static_cast<std::uint32_t>(bytes.size()));
+    Q_ASSERT(text_.size() <= kMaxBytes);
+}
+
+void RawLines::endLine()
+{
+    Q_ASSERT(text_.size() <= kMaxBytes);
+    ends_.push_back(static_cast<std::uint32_t>(text_.size()));
 }
 
 QString RawLines::join(QChar sep) const

@@ -2,13 +2,15 @@
 // The lines of a raw file held compactly: one UTF-8 buffer and the offset of each line. A
 // QStringList of the same lines takes about three times the file's size (UTF-16 plus a heap
 // block per line); a job of 100 000 points would hold some 70 MB that way for its whole report.
-// A line is decoded when it is read.
+// A line is decoded when it is read. The lines hold up to kMaxBytes of text in all (far beyond
+// any field file; ReadTextLines refuses a bigger file).
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -16,6 +18,8 @@ namespace trelvio {
 
 class RawLines {
 public:
+    static constexpr qsizetype kMaxBytes = 0xFFFFFFFF;
+
     RawLines() = default;
     // Implicit: a list of lines stands wherever raw lines are expected.
     RawLines(const QStringList& lines);   // NOLINT(google-explicit-constructor)
@@ -32,8 +36,8 @@ public:
     // The UTF-8 bytes of line i, valid until the lines change.
     QByteArrayView bytes(qsizetype i) const
     {
-        const qsizetype from = i == 0 ? 0 : ends_[static_cast<size_t>(i - 1)];
-        return QByteArrayView(text_.constData() + from, ends_[static_cast<size_t>(i)] - from);
+        const qsizetype from = i == 0 ? 0 : qsizetype(ends_[static_cast<size_t>(i - 1)]);
+        return QByteArrayView(text_.constData() + from, qsizetype(ends_[static_cast<size_t>(i)]) - from);
     }
     // Whether line i begins with the ASCII text prefix, read without decoding the line.
     bool startsWith(qsizetype i, QByteArrayView prefix) const { return bytes(i).startsWith(prefix); }
@@ -74,7 +78,8 @@ public:
 
 private:
     QByteArray text_;               // every line's bytes, one after another, no separators
-    std::vector<qsizetype> ends_;   // end offset of each line in text_
+    std::vector<std::uint32_t> ends_;   // end offset of each line in text_
+    void endLine();
 };
 
 } // namespace trelvio

@@ -194,7 +194,8 @@ QStringList CandidateFolders()
     for (const QString& dir : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
         folders << dir + sub;
     const QString program = ProgramFolder();
-    folders << program + QStringLiteral("/Transf") << program;
+    // Installed under any prefix: bin/ beside share/.
+    folders << program + QStringLiteral("/Transf") << program << QDir::cleanPath(program + QStringLiteral("/../share") + sub);
     return folders;
 }
 

@@ -8,8 +8,10 @@
 #include "input/input_numbers.h"
 
 #include <QDate>
+#include <QVarLengthArray>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace trelvio {
@@ -20,16 +22,40 @@ const QDate kDayZero(1899, 12, 30);
 
 QString cut(QStringView text, int limit) { return text.left(limit).toString(); }
 
-// The value of the first ",KEY" in the line, up to the next comma; empty when absent.
-QStringView field(QStringView line, const char* key)
+// A record line with the places of its commas, found once: every key of the record is looked
+// up in it.
+struct Record {
+    explicit Record(QStringView text) : line(text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i] == u',')
+                commas.append(i);
+    }
+    QStringView line;
+    QVarLengthArray<qsizetype, 24> commas;
+};
+
+// The value of the first ",KEY" in the line, up to the next comma; empty when absent. Keys are
+// ASCII and compared in place.
+QStringView field(const Record& record, const char* key)
 {
-    const QLatin1String k(key);
-    for (qsizetype at = line.indexOf(u','); at >= 0; at = line.indexOf(u',', at + 1)) {
-        if (!line.mid(at + 1).startsWith(k))
+    const qsizetype k = static_cast<qsizetype>(std::strlen(key));
+    const char16_t* d = record.line.utf16();
+    const qsizetype n = record.line.size();
+    for (qsizetype c = 0; c < record.commas.size(); ++c) {
+        const qsizetype start = record.commas[c] + 1 + k;
+        if (start > n)
+            break;
+        qsizetype i = 0;
+        while (i < k && d[record.commas[c] + 1 + i] == static_cast<unsigned char>(key[i]))
+            ++i;
+        if (i < k)
             continue;
-        const qsizetype start = at + 1 + k.size();
-        const qsizetype end = line.indexOf(u',', start);
-        return end < 0 ? line.mid(start) : line.mid(start, end - start);
+        // The value ends at the next comma at or after its start (a key may hold commas).
+        qsizetype end = start;
+        while (end < n && d[end] != u',')
+            ++end;
+        return record.line.mid(start, end - start);
     }
     return {};
 }
@@ -92,36 +118,36 @@ void appendClock(QString& line, double days)
 
 QString typeKey(const QString& name, int type) { return QString::number(type) + QChar(0x1F) + name; }
 
-std::unique_ptr<TMeasPoint> readPoint(QStringView line)
+std::unique_ptr<TMeasPoint> readPoint(const Record& record)
 {
     auto p = std::make_unique<TMeasPoint>();
-    p->name = cut(field(line, "NM"), TMeasPoint::kNameMax);
-    p->code = cut(field(line, "CD"), TMeasPoint::kCodeMax);
-    p->x = ToDouble(ParseFloat(field(line, "NO")));
-    p->y = ToDouble(ParseFloat(field(line, "ET")));
-    p->h = ToDouble(ParseFloat(field(line, "EL")));
+    p->name = cut(field(record, "NM"), TMeasPoint::kNameMax);
+    p->code = cut(field(record, "CD"), TMeasPoint::kCodeMax);
+    p->x = ToDouble(ParseFloat(field(record, "NO")));
+    p->y = ToDouble(ParseFloat(field(record, "ET")));
+    p->h = ToDouble(ParseFloat(field(record, "EL")));
     constexpr long double kPi = 3.141592653589793238462643383279502884L;
-    p->lat = ToDouble(ParseFloat(field(line, "LT")) * 180.0L / kPi);
-    p->lon = ToDouble(ParseFloat(field(line, "LN")) * 180.0L / kPi);
-    p->eh = ToDouble(ParseFloat(field(line, "HT")));
-    p->sourceType = pointType(field(line, "TP"));
+    p->lat = ToDouble(ParseFloat(field(record, "LT")) * 180.0L / kPi);
+    p->lon = ToDouble(ParseFloat(field(record, "LN")) * 180.0L / kPi);
+    p->eh = ToDouble(ParseFloat(field(record, "HT")));
+    p->sourceType = pointType(field(record, "TP"));
     return p;
 }
 
-void readQuality(QStringView line, TMeasPoint& p, QString& previousFix)
+void readQuality(const Record& record, TMeasPoint& p, QString& previousFix)
 {
-    p.EP = StrictInt(field(line, "EP"));
+    p.EP = StrictInt(field(record, "EP"));
     // Each count is a 32-bit number; their sum is formed wide so it cannot overflow, and a sum
     // no 32-bit field can hold reads as unreadable (0), like any other bad whole number.
-    const long long sat = static_cast<long long>(StrictInt(field(line, "GP"))) + StrictInt(field(line, "GS"))
-                          + StrictInt(field(line, "BD"));
+    const long long sat = static_cast<long long>(StrictInt(field(record, "GP"))) + StrictInt(field(record, "GS"))
+                          + StrictInt(field(record, "BD"));
     p.SAT = sat > std::numeric_limits<std::int32_t>::max() || sat < std::numeric_limits<std::int32_t>::min()
                 ? 0
                 : static_cast<std::int32_t>(sat);
-    p.PDOP = ToDouble(ParseFloat(field(line, "PD")));
-    p.mp = ToFloat(ParseFloat(field(line, "PH")));
-    p.mh = ToFloat(ParseFloat(field(line, "PV")));
-    cutShared(field(line, "FQ"), TMeasPoint::kFixNameMax, previousFix, p.fixName);
+    p.PDOP = ToDouble(ParseFloat(field(record, "PD")));
+    p.mp = ToFloat(ParseFloat(field(record, "PH")));
+    p.mh = ToFloat(ParseFloat(field(record, "PV")));
+    cutShared(field(record, "FQ"), TMeasPoint::kFixNameMax, previousFix, p.fixName);
 }
 
 } // namespace
@@ -187,41 +213,42 @@ bool TMeasData::ReadLinesXpad(const RawLines& lines, const QString& sourceName, 
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString text = lines.at(i);   // the fields below are views of it
         const QStringView line = text;
+        const Record record(line);
         const QStringView tag = line.left(3);
         if (tag == QLatin1String("JOB")) {
-            JBDT = field(line, "DT").toString();
+            JBDT = field(record, "DT").toString();
             jobLine = static_cast<int>(i) + 1;
-            JBNM = ReplacedAll(field(line, "NM").toString(), QStringLiteral(".gfd"), QString());
+            JBNM = ReplacedAll(field(record, "NM").toString(), QStringLiteral(".gfd"), QString());
         } else if (tag == QLatin1String("LCS")) {
-            CSNM = field(line, "NM").toString();
+            CSNM = field(record, "NM").toString();
             lcsLine = static_cast<int>(i) + 1;
         } else if (tag == QLatin1String("GED")) {
-            VAGN = field(line, "NM").toString();
+            VAGN = field(record, "NM").toString();
             gedLine = static_cast<int>(i) + 1;
         } else if (tag == QLatin1String("PNT")) {
-            current = &AddPoint(readPoint(line));
+            current = &AddPoint(readPoint(record));
             current->pntLine = static_cast<int>(i) + 1;
         } else if (tag == QLatin1String("GPS")) {
             current = nullptr;
-            const QStringView nr = field(line, "PT");
+            const QStringView nr = field(record, "PT");
             if (nr.isEmpty())
                 continue;
             current = measuredPoint(nr);
             if (!current)
                 continue;
-            cutShared(field(line, "BS"), TMeasPoint::kBaseNameMax, previousBase, current->baseName);
+            cutShared(field(record, "BS"), TMeasPoint::kBaseNameMax, previousBase, current->baseName);
             double utc = 0;
-            if (!gpsDateTime(field(line, "DT"), field(line, "US"), utc)) {
+            if (!gpsDateTime(field(record, "DT"), field(record, "US"), utc)) {
                 if (error)
                     *error = QStringLiteral("%1:%2: invalid GPS date or time").arg(sourceName).arg(i + 1);
                 return false;
             }
             current->time = UtcToLocal(utc, zone);
-            current->hAnt = ToDouble(ParseFloat(field(line, "AH")));
+            current->hAnt = ToDouble(ParseFloat(field(record, "AH")));
             current->gpsLine = static_cast<int>(i) + 1;
         } else if (tag == QLatin1String("QTY")) {
             if (current) {
-                readQuality(line, *current, previousFix);
+                readQuality(record, *current, previousFix);
                 current->qtyLine = static_cast<int>(i) + 1;
             }
         }

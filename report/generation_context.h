@@ -35,6 +35,9 @@ struct GenerationContext {
     GenerationControl* Control = nullptr;   // not owned; nullptr: runs to its end unobserved
     bool AccountLines = false; // keep the account of every raw line (report.Lines)
     bool KeepSketch = true;    // collect the sketch even when the template has no "$SKETCH"
+    // Collect the lists quality control and the Winkalk export read (QualityRows, MemoQuality,
+    // MemoWinkalk); a run that only writes the report leaves them empty.
+    bool KeepSideLists = true;
 };
 
 // How a generation ended. On failure the report keeps the document of its previous generation.

@@ -529,8 +529,9 @@ void addWinkalkVector(TZidUduReport& report, BodyState& state, const QString& na
     if ((obs.rmsNorth.isEmpty() || obs.rmsEast.isEmpty()) && !obs.rms2d.isEmpty())
         obs.rmsNorth = obs.rmsEast = FormatFixed(3, num(obs.rms2d) / std::sqrt(2.0));
     const QString sp = QStringLiteral(" ");
-    report.MemoWinkalk.append(base.name + sp + name + sp + FormatFixed(3, x - num(base.nText)) + sp
-                              + FormatFixed(3, y - num(base.eText)) + sp + obs.rmsNorth + sp + obs.rmsEast);
+    if (report.Context.KeepSideLists)
+        report.MemoWinkalk.append(base.name + sp + name + sp + FormatFixed(3, x - num(base.nText)) + sp
+                                  + FormatFixed(3, y - num(base.eText)) + sp + obs.rmsNorth + sp + obs.rmsEast);
     if (!base.winkalkWritten) {
         base.winkalkWritten = true;
         const QString bx = FormatFixed(3, num(base.nText)), by = FormatFixed(3, num(base.eText));

@@ -13,6 +13,7 @@
 #include <QStringMatcher>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -212,13 +213,18 @@ bool IsDeletedFurtherDown(const WalkState& walk, const QString& name, int index)
     return it != walk.lastDeletion.constEnd() && it.value() > index;
 }
 
+int WalkState::NextBaseIdLine(int index) const
+{
+    const auto it = std::lower_bound(baseIdLines.begin(), baseIdLines.end(), index);
+    return it == baseIdLines.end() ? -1 : *it;
+}
+
 QString BaseIdReadAtRover(const TZidUduReport& report, const BodyState& state, int index)
 {
-    const int from = index + 1;
-    const auto& next = state.walk.nextBaseIdLine;
-    if (from < 0 || from >= static_cast<int>(next.size()) || next[from] < 0)
+    const int next = index + 1 >= 0 ? state.walk.NextBaseIdLine(index + 1) : -1;
+    if (next < 0)
         return {};
-    const QString& line = report.RawFileSL[next[from]];
+    const QString& line = report.RawFileSL[next];
     const qsizetype at = line.indexOf(kBaseIdLabel, 1);
     return line.mid(at + kBaseIdLabel.size());
 }
@@ -227,7 +233,7 @@ QString BaseIdReadAtRover(TZidUduReport& report, const BodyState& state, int ind
 {
     const QString name = BaseIdReadAtRover(std::as_const(report), state, index);
     if (!name.isEmpty())
-        MarkLine(report, state.walk.nextBaseIdLine[index + 1], LineClass::Read, LineReason::BaseValues, name);
+        MarkLine(report, state.walk.NextBaseIdLine(index + 1), LineClass::Read, LineReason::BaseValues, name);
     return name;
 }
 
@@ -250,13 +256,13 @@ namespace {
 
 void buildBaseIdIndex(const RawLines& raw, WalkState& walk)
 {
-    const int n = static_cast<int>(raw.size());
-    walk.nextBaseIdLine.assign(static_cast<size_t>(n) + 1, -1);
+    walk.baseIdLines.clear();
     // Searched in the bytes: the label is ASCII, and decoding every line for it would cost more
     // than the search.
     const QByteArray label = kBaseIdLabel.toLatin1();
-    for (int i = n - 1; i >= 0; --i)
-        walk.nextBaseIdLine[i] = raw.bytes(i).indexOf(label, 1) >= 1 ? i : walk.nextBaseIdLine[i + 1];
+    for (int i = 0; i < static_cast<int>(raw.size()); ++i)
+        if (raw.bytes(i).indexOf(label, 1) >= 1)
+            walk.baseIdLines.push_back(i);
 }
 
 // A GNSS offset observation above the line (through its comments) cancels the base synthesis.

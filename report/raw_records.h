@@ -31,9 +31,11 @@ struct WalkState {
     // Point name -> the largest raw index that deletes it: "deleted further down" in O(1).
     QHash<QString, int> lastDeletion;
 
-    // For every raw index i, the first index >= i whose line carries the rover's base ID
-    // label after its first character, or -1. Built once per body.
-    std::vector<int> nextBaseIdLine;
+    // The raw indexes, ascending, of the lines that carry the rover's base ID label after their
+    // first character. Built once per body; few jobs have any.
+    std::vector<int> baseIdLines;
+    // The first of them at or after index, or -1.
+    int NextBaseIdLine(int index) const;
 };
 
 // Thrown out of the walk when the generation's control asks it to stop.

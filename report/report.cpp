@@ -484,6 +484,8 @@ void TZidUduReport::AddQualityRow(const QString& name, const QString& pdop, cons
 {
     // Read the way the report filter reads the point's texts, so both judge the same values.
     const int line = static_cast<int>(ReportSL.size());
+    if (!Context.KeepSideLists)
+        return;
     QualityRows.push_back(QualityRow{name, QualityFigure(pdop), QualityFigure(rms2d), QualityFigure(rms1d),
                                      QualityFigure(satellites), line});
     const QString sp = QStringLiteral(" ");
@@ -546,20 +548,25 @@ void TZidUduReport::generateBody()
 // 100 000 points would leave room for 31 000 more in each of them.
 void TZidUduReport::reservePointRows()
 {
-    qsizetype gnss = 0, shots = 0;
+    qsizetype gnss = 0, shots = 0, bases = 0;
     for (qsizetype i = 0; i < RawFileSL.size(); ++i) {
         const QByteArrayView line = RawFileSL.bytes(i);
         gnss += line.startsWith("GS,");
         shots += line.startsWith("SS,");
+        bases += line.startsWith("BP,");
     }
     const auto points = static_cast<size_t>(gnss + shots);
     if (sppointlist.capacity() < points)
         sppointlist.reserve(points);
-    if (QualityRows.capacity() < static_cast<size_t>(gnss))
-        QualityRows.reserve(static_cast<size_t>(gnss));
-    MemoQuality.reserve(gnss);
-    MemoWinkalk.reserve(gnss);
-    ReportSL.reserve(ReportSL.size() + gnss + shots);
+    if (Context.KeepSideLists) {
+        if (QualityRows.capacity() < static_cast<size_t>(gnss))
+            QualityRows.reserve(static_cast<size_t>(gnss));
+        MemoQuality.reserve(gnss);
+        MemoWinkalk.reserve(gnss);
+    }
+    // A row per point, and a base's block with the table headers after it.
+    constexpr qsizetype kLinesPerBase = 8;
+    ReportSL.reserve(ReportSL.size() + gnss + shots + kLinesPerBase * bases);
 }
 
 void TZidUduReport::addLineSummary()
@@ -635,13 +642,18 @@ QStringList TZidUduReport::sketchLines()
 void TZidUduReport::insertHtmlHead()
 {
     const QString crlf = QStringLiteral("\r\n");
-    ReportSL.prepend(QStringLiteral("<html>") + crlf + QStringLiteral("<head>") + crlf
+    // Into a list of the exact size: prepending would reserve room for thousands more lines.
+    QStringList page;
+    page.reserve(ReportSL.size() + 1);
+    page.append(QStringLiteral("<html>") + crlf + QStringLiteral("<head>") + crlf
                      + QStringLiteral("<title>Raport</title>") + crlf
                      + QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html;charset=windows-1250\" />") + crlf
                      + QStringLiteral("<style TYPE=\"text/css\"><!-- body {font: 9pt arial}; tt{font: 9pt arial}; "
                                       "table,th,td {border-collapse:collapse;border: 1px solid black;font:9pt arial;"
                                       "text-align:center;padding:1px} --></style>")
                      + crlf + QStringLiteral("</head>") + crlf + QStringLiteral("<body>"));
+    page.append(ReportSL);
+    ReportSL = std::move(page);
 }
 
 } // namespace trelvio

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace printtest;
@@ -64,4 +65,22 @@ TEST(CliPdf, UsageAndOutputErrors)
         EXPECT_EQ(run.code, c.code);
         EXPECT_TRUE(run.err.contains(QStringLiteral("trelvio-cli:")));
     }
+}
+
+// The PDF writer is a module beside the program; a program copied away from it says so and
+// writes nothing, while its other reports still work.
+TEST(CliPdf, MissingPdfModuleIsReportedAndNothingWritten)
+{
+    QTemporaryDir home;
+    const QString program = home.filePath("trelvio-cli");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TRELVIO_CLI_PATH), program));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    const QString pdf = home.filePath("report.pdf");
+    const ProcessRun run = RunProcess(program, {QStringLiteral("report"), kRaw, QStringLiteral("--pdf"), QStringLiteral("-o"), pdf}, env);
+    EXPECT_EQ(run.code, 3);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("cannot write %1: the PDF writer libtrelvio_pdf.so is not installed").arg(pdf)))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(RunProcess(program, {QStringLiteral("report"), kRaw}, env).code, 0);
 }
