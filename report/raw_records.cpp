@@ -494,6 +494,12 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
 
     LineAccount& account = report.Lines;
     const bool accounting = account.active;
+    // A mark the file's text holds nowhere is in none of its lines (the walk's changes to a
+    // line only take text away or put record tags in). The text has no line ends, so a
+    // mark found across two lines only costs the line-by-line search.
+    const struct {
+        bool fieldGenius, surveyPro, polishV4;
+    } marks{raw.contains("FieldGenius"), raw.contains(".Survey to .Raw "), raw.contains("wersja programu: 4.")};
 
     WalkPosition pos;
     QString prevLine;
@@ -534,15 +540,15 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
             }
         }
 
-        // Every line is searched for the three marks: skip tables keep that cheap.
+        // Every line is searched for the three marks, unless the file holds a mark nowhere.
         static const QStringMatcher fieldGeniusMark(QStringLiteral("FieldGenius"));
         static const QStringMatcher surveyProMark(QStringLiteral(".Survey to .Raw "));
         static const QStringMatcher polishV4Mark(QStringLiteral("wersja programu: 4."));
-        if (!walk.fieldGenius && fieldGeniusMark.indexIn(line) >= 0)
+        if (!walk.fieldGenius && marks.fieldGenius && fieldGeniusMark.indexIn(line) >= 0)
             walk.fieldGenius = true;
-        if (!walk.surveyPro && surveyProMark.indexIn(line) >= 0)
+        if (!walk.surveyPro && marks.surveyPro && surveyProMark.indexIn(line) >= 0)
             walk.surveyPro = true;
-        if (!walk.polishV4 && polishV4Mark.indexIn(line) >= 0)
+        if (!walk.polishV4 && marks.polishV4 && polishV4Mark.indexIn(line) >= 0)
             walk.polishV4 = true;
 
         if (walk.fieldGenius && readFieldGeniusComment(state, line))
