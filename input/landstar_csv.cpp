@@ -41,6 +41,9 @@ struct Fields {
 
 bool isSeparator(char16_t c) { return c == u',' || c <= 30 || c == u'|'; }
 
+// A separator or a quote: where a plain field's run of ordinary characters ends.
+bool endsPlainRun(char16_t c) { return isSeparator(c) || c == u'"'; }
+
 void splitFields(QStringView line, Fields& f)
 {
     f.count = 0;
@@ -50,8 +53,17 @@ void splitFields(QStringView line, Fields& f)
     qsizetype start = 0;      // of the current field in the line
     qsizetype copied = -1;    // of the current field in `quoted`, -1 while it is a plain view
     bool inQuotes = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char16_t c = line[i].unicode();
+    const char16_t* d = line.utf16();
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (copied < 0 && !inQuotes) {
+            // The ordinary characters of a plain field need nothing done: passed in one run.
+            while (i < n && !endsPlainRun(d[i]))
+                ++i;
+            if (i == n)
+                break;
+        }
+        const char16_t c = d[i];
         if (c == u'"') {
             if (copied < 0) {
                 copied = f.quoted.size();
