@@ -7,7 +7,7 @@
 # Usage: bench/desktop_view_bench.sh [path/to/trelvio]   (or TRELVIO=...; a Release build)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-app=${1:-${TRELVIO:-$here/../build-rel/bin/trelvio}}
+app=${1:-${TRELVIO:-$here/../build/bin/trelvio}}
 if [ ! -x "$app" ]; then
     echo "trelvio not found at $app; build it (Release) or pass its path" >&2
     exit 2
