@@ -14,6 +14,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
 
@@ -44,6 +46,42 @@ QString RecordTag(const QString& line)
         return line.left(c - 1);
     return line.left(2);
 }
+
+namespace {
+
+// The record tags of a walk, each made once: a file holds a few dozen tags over hundreds of
+// thousands of lines.
+class TagCache {
+public:
+    QString of(const QString& line)
+    {
+        const QStringView tag = tagView(line);
+        if (tag.size() != 2)
+            return RecordTag(line);
+        const std::uint32_t code = std::uint32_t(tag[0].unicode()) << 16 | tag[1].unicode();
+        Slot& slot = slots_[(code * 2654435761u) >> (32 - kBits)];
+        if (slot.code != code || slot.tag.isNull()) {
+            slot.code = code;
+            slot.tag = tag.toString();
+        }
+        return slot.tag;
+    }
+
+private:
+    static QStringView tagView(const QString& line)
+    {
+        const qsizetype c = line.indexOf(QLatin1Char(',')) + 1;
+        return QStringView(line).left(c >= 1 && c <= 3 ? c - 1 : 2);
+    }
+    static constexpr int kBits = 6;
+    struct Slot {
+        std::uint32_t code = 0;
+        QString tag;
+    };
+    std::array<Slot, 1 << kBits> slots_;
+};
+
+} // namespace
 
 namespace {
 
@@ -504,6 +542,7 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
     WalkPosition pos;
     QString prevLine;
     QString lastTag;
+    TagCache tags;
     // The line after the current one, decoded once for both of its turns.
     QString next;
     int nextIndex = -1;
@@ -513,7 +552,13 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
             checkControl(control, i);
         const bool secondRead = readAgain;
         readAgain = false;
-        QString line = nextIndex == i ? next : raw[i];
+        QString line;
+        if (nextIndex == i) {
+            line = std::move(next);
+            nextIndex = -1;
+        } else {
+            line = raw[i];
+        }
         bool revived = false;
         if (accounting)
             account.current = i;
@@ -559,7 +604,7 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
             pos.line = line;
             pos.prevLine = prevLine;
             pos.prevTag = lastTag;
-            pos.tag = RecordTag(line);
+            pos.tag = tags.of(line);
             lastTag = pos.tag;
             if (i + 1 < n && nextIndex != i + 1) {
                 next = raw[i + 1];
