@@ -263,12 +263,23 @@ const std::vector<std::uint16_t>& windows1250Bytes()
 // windows-1250 with every character the page cannot hold written as a numeric character
 // reference ("&#248;" for ø): a browser shows the character, where the converter's 0x1A
 // substitute would show a box. Only HTML is written in this page.
-QByteArray encodeWindows1250(const QString& text)
+// The text in windows-1250 appended to out; characters the page lacks as &#NNN;.
+void appendWindows1250(QByteArray& out, QStringView text)
 {
     const std::vector<std::uint16_t>& table = windows1250Bytes();
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    // One byte per unit while the page holds them all, written in place.
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* p = out.data() + start;
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        const std::uint16_t byte = table[text[i].unicode()];
+        if (byte == kNoByte)
+            break;
+        *p++ = static_cast<char>(byte);
+    }
+    out.resize(p - out.data());
+    for (; i < text.size(); ++i) {
         const char16_t unit = text[i].unicode();
         const std::uint16_t byte = table[unit];
         if (byte != kNoByte) {
@@ -282,16 +293,36 @@ QByteArray encodeWindows1250(const QString& text)
             codePoint = QChar::ReplacementCharacter;   // half a pair names no character
         out.append("&#").append(QByteArray::number(static_cast<quint32>(codePoint))).append(';');
     }
-    return out;
+}
+
+void appendEncoded(QByteArray& out, QStringView text, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Windows1250) {
+        appendWindows1250(out, text);
+        return;
+    }
+    char16_t any = 0;   // the bits of every unit: ASCII text is copied unit by unit
+    for (const QChar c : text)
+        any |= c.unicode();
+    if (any >= 0x80) {
+        out.append(text.toUtf8());
+        return;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* p = out.data() + start;
+    for (const QChar c : text)
+        *p++ = static_cast<char>(c.unicode());
 }
 
 } // namespace
 
 QByteArray EncodeText(const QString& text, TextEncoding encoding)
 {
-    if (encoding == TextEncoding::Windows1250)
-        return encodeWindows1250(text);
-    return text.toUtf8();
+    QByteArray out;
+    out.reserve(text.size());
+    appendEncoded(out, text, encoding);
+    return out;
 }
 
 bool WriteTextLines(const QString& path, const QStringList& lines, TextEncoding encoding,
@@ -304,11 +335,9 @@ bool WriteTextLines(const QString& path, const QStringList& lines, TextEncoding 
     bool ok = file.open(QIODevice::WriteOnly);
     QByteArray block;
     block.reserve(kBlock + 4096);
-    QString line;
     for (qsizetype i = 0; ok && i < lines.size(); ++i) {
-        line.resize(0);   // keeps the buffer, unlike clear()
-        line.append(lines[i]).append(lineEnd);
-        block.append(EncodeText(line, encoding));
+        appendEncoded(block, lines[i], encoding);
+        appendEncoded(block, lineEnd, encoding);
         if (block.size() >= kBlock) {
             ok = file.write(block) == block.size();
             block.resize(0);

@@ -528,7 +528,9 @@ void TZidUduReport::generateBody()
     rplineoffset = 0;
     correctionStreamName_.clear();
     Lines.Start(static_cast<int>(RawFileSL.size()), Context.AccountLines || Options.CheckBoxLineSummary);
-    reservePointRows();
+    const qsizetype gnssPoints = reservePointRows();
+    if (HtmlMode)
+        state.obs.anchors.reserve(gnssPoints);   // grown one point at a time, it rehashes all
 
     WalkRawLines(*this, state);
     CompleteSketch(Sketch);
@@ -546,7 +548,7 @@ void TZidUduReport::generateBody()
 
 // The per-point collections sized once from the point records: grown by doubling, a job of
 // 100 000 points would leave room for 31 000 more in each of them.
-void TZidUduReport::reservePointRows()
+qsizetype TZidUduReport::reservePointRows()
 {
     qsizetype gnss = 0, shots = 0, bases = 0;
     for (qsizetype i = 0; i < RawFileSL.size(); ++i) {
@@ -567,6 +569,7 @@ void TZidUduReport::reservePointRows()
     // A row per point, and a base's block with the table headers after it.
     constexpr qsizetype kLinesPerBase = 8;
     ReportSL.reserve(ReportSL.size() + gnss + shots + kLinesPerBase * bases);
+    return gnss;
 }
 
 void TZidUduReport::addLineSummary()

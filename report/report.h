@@ -202,7 +202,8 @@ private:
     QStringList sketchLines();
     void insertHtmlHead();
     void addLineSummary();
-    void reservePointRows();
+    // Sizes the per-point collections; the count of GNSS point records.
+    qsizetype reservePointRows();
     QString correctionStreamName_;   // from the last body, for "$EUPOS_INFO" and "$RT?"
     // The "Nr" caption while a generation runs (HTML cells compare every cell text with it);
     // null outside one.
