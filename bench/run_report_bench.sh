@@ -3,7 +3,7 @@
 # 100 000 GNSS points, a Landstar CSV and an X-PAD job of 100 000 points. For every run: the
 # best of three times (CPU seconds, user + system: on a shared machine wall time mostly
 # measures the neighbours; wall time is printed beside it), the peak resident memory (its
-# own, from wait4) and, against the floor of the same file (Python splitting every line into fields, file in the page cache),
+# own, as GNU time reports it) and, against the floor of the same file (Python splitting every line into fields, file in the page cache),
 # the time ratio; the memory as a multiple of the file's size; the RW5 10k -> 100k ratio
 # (linear work gives about 10).
 # Usage: bench/run_report_bench.sh [path/to/trelvio-cli]   (or TRELVIO_CLI=...)
@@ -29,15 +29,21 @@ cli, work = sys.argv[1], sys.argv[2]
 
 
 def run(cmd):
-    """CPU time, wall time and peak resident memory (bytes) of one run."""
+    """CPU time, wall time and peak resident memory (bytes) of one run. The peak comes from GNU
+    time: a child forked from this Python process would count the Python process's pages in
+    its own peak (the peak survives exec). The CPU time is wait4's, which holds the reaped
+    program's."""
+    peak_file = os.path.join(work, "peak")
     start = time.perf_counter()
     with open(os.devnull, "wb") as null:
-        child = subprocess.Popen(cmd, stdout=null)
+        child = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak_file] + cmd, stdout=null)
         _, status, usage = os.wait4(child.pid, 0)
     elapsed = time.perf_counter() - start
     if status != 0:
         sys.exit("failed: %s" % " ".join(cmd))
-    return usage.ru_utime + usage.ru_stime, elapsed, usage.ru_maxrss * 1024
+    with open(peak_file) as f:
+        peak_kb = int(f.read().split()[-1])
+    return usage.ru_utime + usage.ru_stime, elapsed, peak_kb * 1024
 
 
 def best(cmd):

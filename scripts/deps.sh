@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest-dev
           proj-bin libxml2-utils python3 ccache dpkg-dev
-          qt6-svg-dev qt6-qpa-plugins fonts-dejavu-core poppler-utils)
+          qt6-svg-dev qt6-qpa-plugins fonts-dejavu-core poppler-utils time)
 if [ "${TRELVIO_WITH_CLANG:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
