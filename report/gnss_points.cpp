@@ -251,6 +251,44 @@ QString readingsCount(const QString& line)
     return {};
 }
 
+// A note made readable as keyed fields: every "--" a comma, then no blank after a comma and no
+// comma after a comma (what replacing "--" by "," and then ", " and ",," by "," until none is
+// left gives), in one pass over the line.
+void cleanNote(QString& s)
+{
+    QChar* d = s.data();
+    const qsizetype n = s.size();
+    qsizetype w = 0;
+    for (qsizetype r = 0; r < n;) {
+        QChar c = d[r];
+        if (c == QLatin1Char('-') && r + 1 < n && d[r + 1] == QLatin1Char('-')) {
+            c = QLatin1Char(',');
+            r += 2;
+        } else {
+            ++r;
+        }
+        if ((c == QLatin1Char(',') || c == QLatin1Char(' ')) && w > 0 && d[w - 1] == QLatin1Char(','))
+            continue;
+        d[w++] = c;
+    }
+    s.truncate(w);
+}
+
+// Whether a raw line is a record the note scan stops at, told from its first bytes: two letters
+// or digits and a comma, then a character the clean-up cannot take away, and none of the
+// records the scan reads (G0-G3, DZ).
+bool endsNotes(QByteArrayView line)
+{
+    const auto alnum = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+    if (line.size() < 4 || !alnum(line[0]) || !alnum(line[1]) || line[2] != ',')
+        return false;
+    if (line[3] == ',' || line[3] == ' ' || line[3] == '-')
+        return false;
+    if (line[0] == 'G' && line[1] >= '0' && line[1] <= '3')
+        return false;
+    return !(line[0] == 'D' && line[1] == 'Z');
+}
+
 bool setIfEmpty(QString& target, const QString& value)
 {
     if (!target.isEmpty() || value.isEmpty())
@@ -277,13 +315,13 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
     ObservationState& obs = state.obs;
     const RawLines& raw = report.RawFileSL;
     for (int j = index + 1; j < raw.size(); ++j) {
+        if (endsNotes(raw.bytes(j)))
+            break;
         QString s = raw[j];
         if (kAvg.indexIn(s) >= 0)
             for (const auto& [from, to] : kAverages)
                 s.replace(QLatin1String(from), QLatin1String(to));
-        s.replace(QLatin1String("--"), QLatin1String(","));
-        ReplaceAll(s, QStringLiteral(", "), QStringLiteral(","));
-        ReplaceAll(s, QStringLiteral(",,"), QStringLiteral(","));
+        cleanNote(s);
         if (s.size() <= 3)
             continue;
 
