@@ -17,6 +17,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <cstdio>
 
 namespace trelvio {
 
@@ -60,8 +61,6 @@ bool splitDays(double days, QDate& date, int& msOfDay)
     return date.isValid();
 }
 
-QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
-
 // "HH:mm:ss" of a day count.
 QString timeText(double days)
 {
@@ -70,7 +69,9 @@ QString timeText(double days)
     if (!splitDays(days, date, ms))
         return {};
     const int s = ms / 1000;
-    return twoDigits(s / 3600) + QLatin1Char(':') + twoDigits(s / 60 % 60) + QLatin1Char(':') + twoDigits(s % 60);
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+    return QString::fromLatin1(text, n);
 }
 
 // "dd-mm-yyyy" of a day count.
@@ -80,8 +81,9 @@ QString dateText(double days)
     int ms = 0;
     if (!splitDays(days, date, ms))
         return {};
-    return twoDigits(date.day()) + QLatin1Char('-') + twoDigits(date.month()) + QLatin1Char('-')
-           + QString::number(date.year());
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%02d-%02d-%d", date.day(), date.month(), date.year());
+    return QString::fromLatin1(text, n);
 }
 
 // Sets the time and the date line from a GPS week and a time of week in days.
@@ -419,8 +421,10 @@ QString normalizeSolution(QString s)
 
 bool failsFilter(const QualityFilter& f, const ObservationState& obs)
 {
-    return FailsQualityFilter(f, QualityFigure(obs.pdop), QualityFigure(obs.rms2d), QualityFigure(obs.rms1d),
-                              QualityFigure(obs.satellites));
+    // Most generations filter nothing: no figure needs reading then.
+    return f.limitsAnything()
+           && FailsQualityFilter(f, QualityFigure(obs.pdop), QualityFigure(obs.rms2d), QualityFigure(obs.rms1d),
+                                 QualityFigure(obs.satellites));
 }
 
 bool showsBLH(const TZidUduReport& report, const BodyState& state)

@@ -14,6 +14,8 @@ struct QualityFilter {
     double maxRH = 1e20;   // largest horizontal RMS kept
     double maxRV = 1e20;   // largest vertical RMS kept
     int minSAT = -1;       // fewest satellites kept; -1 = no limit
+
+    bool limitsAnything() const { return maxPD < 1e20 || maxRH < 1e20 || maxRV < 1e20 || minSAT >= 0; }
 };
 
 // A quality figure as read from its text; empty text: the point has no such figure.
