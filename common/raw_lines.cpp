@@ -1,5 +1,7 @@
 #include "common/raw_lines.h"
 
+#include <string.h>
+
 namespace trelvio {
 
 RawLines::RawLines(const QStringList& lines)
@@ -77,6 +79,13 @@ void RawLines::endLine()
 {
     Q_ASSERT(text_.size() <= kMaxBytes);
     ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+}
+
+bool RawLines::contains(QByteArrayView text) const
+{
+    // memmem reads many bytes at a time: a search of a whole job for a word it lacks.
+    return text.isEmpty()
+           || memmem(text_.constData(), static_cast<size_t>(text_.size()), text.data(), static_cast<size_t>(text.size()));
 }
 
 QString RawLines::join(QChar sep) const

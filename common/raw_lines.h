@@ -40,7 +40,7 @@ public:
         return QByteArrayView(text_.constData() + from, qsizetype(ends_[static_cast<size_t>(i)]) - from);
     }
     // Whether the text of all lines, one after the other, holds the UTF-8 text.
-    bool contains(QByteArrayView text) const { return text_.contains(text); }
+    bool contains(QByteArrayView text) const;
     // Whether line i begins with the ASCII text prefix, read without decoding the line.
     bool startsWith(qsizetype i, QByteArrayView prefix) const { return bytes(i).startsWith(prefix); }
 
