@@ -15,9 +15,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace trelvio {
 
@@ -80,10 +80,6 @@ private:
     };
     std::array<Slot, 1 << kBits> slots_;
 };
-
-} // namespace
-
-namespace {
 
 bool keyMatches(const QChar* at, QLatin1StringView key)
 {
