@@ -1,6 +1,8 @@
 #include "common/raw_lines.h"
 
-#include <string.h>
+#include <cstring>
+
+#include <string.h>   // memmem
 
 namespace trelvio {
 
@@ -27,6 +29,14 @@ void RawLines::clear()
 {
     text_ = QByteArray();
     ends_ = {};
+    start_ = 0;
+}
+
+void RawLines::reserveFront(qsizetype bytes)
+{
+    Q_ASSERT(isEmpty() && text_.isEmpty() && bytes >= 0 && bytes <= kMaxBytes);
+    text_.resize(bytes);
+    start_ = static_cast<std::uint32_t>(bytes);
 }
 
 void RawLines::reserve(qsizetype lines, qsizetype bytes)
@@ -64,14 +74,23 @@ void RawLines::appendUtf8(QByteArrayView line)
 void RawLines::prepend(QStringView line)
 {
     const QByteArray bytes = line.toUtf8();
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    if (size <= start_) {
+        std::memcpy(text_.data() + start_ - size, bytes.constData(), size);
+        ends_.insert(ends_.begin(), start_);
+        start_ -= size;
+        return;
+    }
     // Into a buffer of the exact size: prepending in place would reserve room for more.
     QByteArray text;
-    text.reserve(bytes.size() + text_.size());
-    text.append(bytes).append(text_);
+    text.reserve(bytes.size() + text_.size() - start_);
+    text.append(bytes).append(QByteArrayView(text_).sliced(start_));
+    const std::uint32_t shift = size - start_;
     text_ = std::move(text);
     for (std::uint32_t& end : ends_)
-        end += static_cast<std::uint32_t>(bytes.size());
-    ends_.insert(ends_.begin(), static_cast<std::uint32_t>(bytes.size()));
+        end += shift;
+    ends_.insert(ends_.begin(), size);
+    start_ = 0;
     Q_ASSERT(text_.size() <= kMaxBytes);
 }
 
@@ -85,7 +104,8 @@ bool RawLines::contains(QByteArrayView text) const
 {
     // memmem reads many bytes at a time: a search of a whole job for a word it lacks.
     return text.isEmpty()
-           || memmem(text_.constData(), static_cast<size_t>(text_.size()), text.data(), static_cast<size_t>(text.size()));
+           || memmem(text_.constData() + start_, static_cast<size_t>(text_.size() - start_), text.data(),
+                     static_cast<size_t>(text.size()));
 }
 
 QString RawLines::join(QChar sep) const

@@ -36,7 +36,7 @@ public:
     // The UTF-8 bytes of line i, valid until the lines change.
     QByteArrayView bytes(qsizetype i) const
     {
-        const qsizetype from = i == 0 ? 0 : qsizetype(ends_[static_cast<size_t>(i - 1)]);
+        const qsizetype from = i == 0 ? qsizetype(start_) : qsizetype(ends_[static_cast<size_t>(i - 1)]);
         return QByteArrayView(text_.constData() + from, qsizetype(ends_[static_cast<size_t>(i)]) - from);
     }
     // Whether the text of all lines, one after the other, holds the UTF-8 text.
@@ -47,8 +47,11 @@ public:
     void append(QStringView line);
     // Line bytes known to be valid UTF-8 (as decoding and encoding the line would give them).
     void appendUtf8(QByteArrayView line);
-    // A line put before all others (moves every line: for the odd line known only at the end).
+    // A line put before all others, for the odd line known only at the end: into the room
+    // reserveFront kept while it fits, else every line moves.
     void prepend(QStringView line);
+    // Room before the first line for a line prepended later; the lines must still be empty.
+    void reserveFront(qsizetype bytes);
 
     QStringList toStringList() const;
     // All lines in one text, sep between them.
@@ -80,6 +83,7 @@ public:
 
 private:
     QByteArray text_;               // every line's bytes, one after another, no separators
+    std::uint32_t start_ = 0;       // where the first line begins in text_ (room kept before it)
     std::vector<std::uint32_t> ends_;   // end offset of each line in text_
     void endLine();
 };

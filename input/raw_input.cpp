@@ -28,6 +28,9 @@ bool loadLandstar(const QString& path, RawInput& out)
     RawLines source;
     if (!ReadTextLines(path, source, &out.error))
         return false;
+    // The coordinate-system line is known only at the end and goes first: room for it.
+    constexpr qsizetype kSystemLineRoom = 256;
+    out.lines.reserveFront(kSystemLineRoom);
     ConvertedRawLines converted(out.lines, &out.sourceLines);
     QString systemLine, message;
     const bool ok = ConvertLandstarCsv(source, converted, systemLine, &message);

@@ -49,6 +49,26 @@ TEST(RawLinesTest, AssigningReplacesTheLines)
     EXPECT_EQ(raw.begin(), raw.end());
 }
 
+// A line known only at the end goes first, into the room kept for it or, when it is longer,
+// with every line moved; either way each line reads as before and a search sees them all.
+TEST(RawLinesTest, PrependedLineComesFirstWithOrWithoutRoom)
+{
+    for (const qsizetype room : {qsizetype(0), qsizetype(4), qsizetype(64)}) {
+        SCOPED_TRACE(room);
+        RawLines raw;
+        raw.reserveFront(room);
+        raw.append(u"GS,PN1");
+        raw.append(u"żółw");
+        raw.prepend(u"CS,ZN2000/7");
+        EXPECT_EQ(raw.toStringList(), (QStringList{"CS,ZN2000/7", "GS,PN1", QStringLiteral("żółw")}));
+        EXPECT_TRUE(raw.contains("ZN2000/7GS,PN1"));
+        raw.prepend(u"JB");
+        EXPECT_EQ(raw.at(0), QStringLiteral("JB"));
+        EXPECT_EQ(raw.at(1), QStringLiteral("CS,ZN2000/7"));
+        EXPECT_EQ(raw.size(), 4);
+    }
+}
+
 // Reading a file into raw lines gives the lines of the list reading: line ends of any kind,
 // UTF-8 kept, windows-1250 decoded, a byte-order mark deciding.
 TEST(RawLinesTest, FileReadsAsTheListReadsIt)
