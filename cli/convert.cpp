@@ -1,8 +1,7 @@
 #include "cli/convert.h"
 
+#include "common/files.h"
 #include "input/raw_input.h"
-
-#include <QSaveFile>
 
 namespace trelvio {
 
@@ -20,29 +19,6 @@ int usage(QTextStream& err, const QString& problem)
            "  prints the RW5 lines the report engine reads (Landstar CSV and X-PAD jobs converted)\n";
     err.flush();
     return kUsage;
-}
-
-// The lines as UTF-8, "\n" after every line; never a half-written file.
-bool writeLines(const QString& path, const RawLines& lines, QString& error)
-{
-    // Gathered into blocks: a write per line costs more than the conversion of the line.
-    constexpr qsizetype kBlock = 1 << 16;
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    QByteArray block;
-    block.reserve(kBlock + 4096);
-    for (qsizetype i = 0; ok && i < lines.size(); ++i) {
-        block.append(lines.bytes(i)).append('\n');
-        if (block.size() >= kBlock || i + 1 == lines.size()) {
-            ok = file.write(block) == block.size();
-            block.resize(0);
-        }
-    }
-    if (!ok || !file.commit()) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -81,7 +57,7 @@ int RunConvert(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     if (!output.isEmpty()) {
         QString message;
-        if (!writeLines(output, raw.lines, message)) {
+        if (!WriteRawLines(output, raw.lines, &message)) {
             err << message << '\n';
             err.flush();
             return kFileError;

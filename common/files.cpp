@@ -1,6 +1,7 @@
 #include "common/files.h"
 
 #include "common/datetime.h"
+#include "common/text.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -297,22 +298,38 @@ void appendWindows1250(QByteArray& out, QStringView text)
 
 void appendEncoded(QByteArray& out, QStringView text, TextEncoding encoding)
 {
-    if (encoding == TextEncoding::Windows1250) {
+    if (encoding == TextEncoding::Windows1250)
         appendWindows1250(out, text);
-        return;
+    else
+        AppendUtf8(out, text);
+}
+
+// Writes count lines, each appended by appendLine(block, i), through a block that goes out
+// whenever it fills: big files are never held a second time as one text and once more as its
+// bytes, nor written a line at a time. Never a half-written file.
+template <typename AppendLine>
+bool writeInBlocks(const QString& path, qsizetype count, AppendLine appendLine, QString* error)
+{
+    constexpr qsizetype kBlock = 1 << 16;
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    QByteArray block;
+    block.reserve(kBlock + 4096);
+    for (qsizetype i = 0; ok && i < count; ++i) {
+        appendLine(block, i);
+        if (block.size() >= kBlock) {
+            ok = file.write(block) == block.size();
+            block.resize(0);
+        }
     }
-    char16_t any = 0;   // the bits of every unit: ASCII text is copied unit by unit
-    for (const QChar c : text)
-        any |= c.unicode();
-    if (any >= 0x80) {
-        out.append(text.toUtf8());
-        return;
+    if (ok && !block.isEmpty())
+        ok = file.write(block) == block.size();
+    if (!ok || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
     }
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char* p = out.data() + start;
-    for (const QChar c : text)
-        *p++ = static_cast<char>(c.unicode());
+    return true;
 }
 
 } // namespace
@@ -328,29 +345,20 @@ QByteArray EncodeText(const QString& text, TextEncoding encoding)
 bool WriteTextLines(const QString& path, const QStringList& lines, TextEncoding encoding,
                     const QString& lineEnd, QString* error)
 {
-    // Encoded line by line into a block that goes out whenever it fills: big reports are
-    // never held a second time as one text and once more as its bytes.
-    constexpr qsizetype kBlock = 1 << 16;
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    QByteArray block;
-    block.reserve(kBlock + 4096);
-    for (qsizetype i = 0; ok && i < lines.size(); ++i) {
-        appendEncoded(block, lines[i], encoding);
-        appendEncoded(block, lineEnd, encoding);
-        if (block.size() >= kBlock) {
-            ok = file.write(block) == block.size();
-            block.resize(0);
-        }
-    }
-    if (ok && !block.isEmpty())
-        ok = file.write(block) == block.size();
-    if (!ok || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return writeInBlocks(
+        path, lines.size(),
+        [&](QByteArray& block, qsizetype i) {
+            appendEncoded(block, lines[i], encoding);
+            appendEncoded(block, lineEnd, encoding);
+        },
+        error);
+}
+
+bool WriteRawLines(const QString& path, const RawLines& lines, QString* error)
+{
+    return writeInBlocks(
+        path, lines.size(), [&](QByteArray& block, qsizetype i) { block.append(lines.bytes(i)).append('\n'); },
+        error);
 }
 
 bool SaveTextToFile(const QString& fileName, const QString& text)

@@ -21,6 +21,8 @@ QString DecodeText(const QByteArray& bytes);
 // cannot be opened; error receives a one-line message naming the file.
 bool ReadTextLines(const QString& path, QStringList& lines, QString* error = nullptr);
 bool ReadTextLines(const QString& path, RawLines& lines, QString* error = nullptr);
+// Raw lines as UTF-8 with "\n" after every line; never a half-written file.
+bool WriteRawLines(const QString& path, const RawLines& lines, QString* error = nullptr);
 
 // Windows1250 is the HTML page's encoding: a character the code page lacks is written as a
 // numeric character reference ("&#248;").

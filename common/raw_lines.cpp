@@ -1,5 +1,7 @@
 #include "common/raw_lines.h"
 
+#include "common/text.h"
+
 #include <cstring>
 
 #include <string.h>   // memmem
@@ -47,21 +49,7 @@ void RawLines::reserve(qsizetype lines, qsizetype bytes)
 
 void RawLines::append(QStringView line)
 {
-    const char16_t* u = line.utf16();
-    const qsizetype n = line.size();
-    qsizetype ascii = 0;
-    while (ascii < n && u[ascii] < 0x80)
-        ++ascii;
-    if (ascii == n) {
-        // Copied unit by unit: no temporary for the common line.
-        const qsizetype at = text_.size();
-        text_.resize(at + n);
-        char* out = text_.data() + at;
-        for (qsizetype k = 0; k < n; ++k)
-            out[k] = static_cast<char>(u[k]);
-    } else {
-        text_.append(line.toUtf8());
-    }
+    AppendUtf8(text_, line);
     endLine();
 }
 

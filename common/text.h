@@ -41,4 +41,8 @@ QString PadText(const QString& text, int width);
 // Escapes &, <, >, " for text that lands in HTML or XML.
 QString HtmlEscape(const QString& text);
 
+// The text in UTF-8 appended to out; ASCII text (nearly every field file line) is copied unit
+// by unit, without an encoder or a temporary.
+void AppendUtf8(QByteArray& out, QStringView text);
+
 } // namespace trelvio

@@ -354,58 +354,52 @@ struct TZidUduReport::Document {
     LineAccount Lines;
 };
 
+// Trades every field of the document with d: one list of the fields for taking and restoring.
+void TZidUduReport::swapDocument(Document& d)
+{
+    using std::swap;
+    swap(mode, d.mode);
+    swap(ReportSL, d.ReportSL);
+    swap(MemoWinkalk, d.MemoWinkalk);
+    swap(MemoWinkalkBP, d.MemoWinkalkBP);
+    swap(MemoQuality, d.MemoQuality);
+    swap(MemoCP, d.MemoCP);
+    swap(MemoBP, d.MemoBP);
+    swap(MemoAC, d.MemoAC);
+    swap(MemoReportTemplate, d.MemoReportTemplate);
+    swap(sppointlist, d.sppointlist);
+    swap(QualityRows, d.QualityRows);
+    swap(WinkalkBases, d.WinkalkBases);
+    swap(StoredPointsTable, d.StoredPointsTable);
+    swap(RecognizedCS, d.RecognizedCS);
+    swap(rplineoffset, d.rplineoffset);
+    swap(correctionStreamName_, d.correctionStreamName);
+    swap(Sketch, d.Sketch);
+    swap(SketchFile, d.SketchFile);
+    swap(SketchSvgLines, d.SketchSvgLines);
+    swap(InputFilesRead, d.InputFilesRead);
+    swap(Lines, d.Lines);
+}
+
 TZidUduReport::Document TZidUduReport::takeDocument()
 {
     Document d;
-    d.mode = mode;
-    d.ReportSL = std::exchange(ReportSL, {});
-    d.MemoWinkalk = std::exchange(MemoWinkalk, {});
-    d.MemoWinkalkBP = std::exchange(MemoWinkalkBP, {});
-    d.MemoQuality = std::exchange(MemoQuality, {});
-    d.MemoCP = std::exchange(MemoCP, {});
-    d.MemoBP = std::exchange(MemoBP, {});
-    d.MemoAC = std::exchange(MemoAC, {});
-    d.MemoReportTemplate = MemoReportTemplate;
-    d.sppointlist = std::exchange(sppointlist, {});
-    d.QualityRows = std::exchange(QualityRows, {});
-    d.WinkalkBases = std::exchange(WinkalkBases, {});
+    // The empty table the generation starts from keeps the kind and state of the report's.
     d.StoredPointsTable.GeoTableType = StoredPointsTable.GeoTableType;
     d.StoredPointsTable.Active = StoredPointsTable.Active;
-    std::swap(d.StoredPointsTable, StoredPointsTable);
-    d.RecognizedCS = RecognizedCS;
-    d.rplineoffset = rplineoffset;
-    d.correctionStreamName = correctionStreamName_;
-    d.Sketch = std::exchange(Sketch, {});
-    d.SketchFile = std::exchange(SketchFile, {});
-    d.SketchSvgLines = std::exchange(SketchSvgLines, {});
-    d.InputFilesRead = std::exchange(InputFilesRead, {});
-    d.Lines = std::exchange(Lines, {});
+    swapDocument(d);
+    // What the generation reads stays in place as well as aside.
+    mode = d.mode;
+    MemoReportTemplate = d.MemoReportTemplate;
+    RecognizedCS = d.RecognizedCS;
+    rplineoffset = d.rplineoffset;
+    correctionStreamName_ = d.correctionStreamName;
     return d;
 }
 
 void TZidUduReport::restoreDocument(Document&& d)
 {
-    mode = d.mode;
-    ReportSL = std::move(d.ReportSL);
-    MemoWinkalk = std::move(d.MemoWinkalk);
-    MemoWinkalkBP = std::move(d.MemoWinkalkBP);
-    MemoQuality = std::move(d.MemoQuality);
-    MemoCP = std::move(d.MemoCP);
-    MemoBP = std::move(d.MemoBP);
-    MemoAC = std::move(d.MemoAC);
-    MemoReportTemplate = std::move(d.MemoReportTemplate);
-    sppointlist = std::move(d.sppointlist);
-    QualityRows = std::move(d.QualityRows);
-    WinkalkBases = std::move(d.WinkalkBases);
-    StoredPointsTable = std::move(d.StoredPointsTable);
-    RecognizedCS = std::move(d.RecognizedCS);
-    rplineoffset = d.rplineoffset;
-    correctionStreamName_ = std::move(d.correctionStreamName);
-    Sketch = std::move(d.Sketch);
-    SketchFile = std::move(d.SketchFile);
-    SketchSvgLines = std::move(d.SketchSvgLines);
-    InputFilesRead = std::move(d.InputFilesRead);
-    Lines = std::move(d.Lines);
+    swapDocument(d);
 }
 
 GenerationStatus TZidUduReport::GenerateReport()

@@ -194,6 +194,7 @@ public:
 
 private:
     struct Document;
+    void swapDocument(Document& d);
     Document takeDocument();
     void restoreDocument(Document&& previous);
     void generateAll();
