@@ -2,6 +2,7 @@
 // tells whether some line is not used.
 
 #include "support/cli_runner.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,7 @@ protected:
     QString write(const QString& name, const QByteArray& bytes)
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+        EXPECT_TRUE(trelvio::testsupport::WriteTestFile(path, bytes)) << path.toStdString();
         return path;
     }
 

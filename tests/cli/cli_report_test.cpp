@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include "support/cli_runner.h"
+#include "support/test_files.h"
 
 #include <QTemporaryDir>
 
@@ -23,9 +24,7 @@ CliRun cli(const QStringList& args, const QString& configHome)
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    ASSERT_TRUE(trelvio::testsupport::WriteTestFile(path, bytes)) << path.toStdString();
 }
 
 QByteArray readFile(const QString& path)

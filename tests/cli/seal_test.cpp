@@ -1,4 +1,5 @@
 #include "support/cli_runner.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,7 @@ QByteArray readFile(const QString& path)
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    return trelvio::testsupport::WriteTestFile(path, bytes);
 }
 
 // A job with its localization companions (".sys", ".inf" naming "site.loc") in a folder of its

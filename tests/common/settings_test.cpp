@@ -3,6 +3,7 @@
 #include "common/language.h"
 #include "common/options.h"
 #include "common/settings.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,7 @@ namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    ASSERT_TRUE(trelvio::testsupport::WriteTestFile(path, bytes)) << path.toStdString();
 }
 
 // Each test gets its own settings file.

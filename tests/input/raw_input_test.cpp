@@ -4,6 +4,7 @@
 #include "common/files.h"
 #include "geodesy/coordinate_systems.h"
 #include "input/qt_printing.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +47,7 @@ protected:
     QString write(const QString& name, const QByteArray& bytes)
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+        EXPECT_TRUE(trelvio::testsupport::WriteTestFile(path, bytes)) << path.toStdString();
         return path;
     }
     static QStringList fileLines(const QString& path)

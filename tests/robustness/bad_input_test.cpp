@@ -2,6 +2,7 @@
 // names it, never a crash, and no input file is touched.
 
 #include "support/cli_runner.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,7 @@ QByteArray readAll(const QString& path)
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
+    ASSERT_TRUE(trelvio::testsupport::WriteTestFile(path, bytes)) << path.toStdString();
 }
 
 // Hash of every file in the folder, by name.
