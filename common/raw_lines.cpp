@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <string.h>   // memmem
@@ -94,6 +95,35 @@ bool RawLines::contains(QByteArrayView text) const
     return text.isEmpty()
            || memmem(text_.constData() + start_, static_cast<size_t>(text_.size() - start_), text.data(),
                      static_cast<size_t>(text.size()));
+}
+
+std::vector<qsizetype> RawLines::linesHolding(QByteArrayView text, qsizetype from) const
+{
+    std::vector<qsizetype> found;
+    if (text.isEmpty())
+        return found;
+    const char* base = text_.constData();
+    const char* end = base + text_.size();
+    const char* at = base + start_;
+    while (at < end) {
+        const void* hit = memmem(at, static_cast<size_t>(end - at), text.data(), static_cast<size_t>(text.size()));
+        if (!hit)
+            break;
+        const auto offset = static_cast<std::uint32_t>(static_cast<const char*>(hit) - base);
+        // The line the hit starts in: the first whose end lies beyond it.
+        const auto line = std::upper_bound(ends_.begin(), ends_.end(), offset);
+        if (line == ends_.end())
+            break;
+        const qsizetype i = line - ends_.begin();
+        const std::uint32_t lineStart = i == 0 ? start_ : ends_[static_cast<size_t>(i - 1)];
+        if (offset + static_cast<std::uint32_t>(text.size()) <= *line && offset >= lineStart + from) {
+            found.push_back(i);
+            at = base + *line;   // one hit per line is enough
+        } else {
+            at = static_cast<const char*>(hit) + 1;
+        }
+    }
+    return found;
 }
 
 QString RawLines::join(QChar sep) const

@@ -41,6 +41,9 @@ public:
     }
     // Whether the text of all lines, one after the other, holds the UTF-8 text.
     bool contains(QByteArrayView text) const;
+    // The lines, ascending, that hold the UTF-8 text at or after their byte `from`; found in the
+    // whole text at once, which is far faster than line by line when few lines hold it.
+    std::vector<qsizetype> linesHolding(QByteArrayView text, qsizetype from = 0) const;
     // Whether line i begins with the ASCII text prefix, read without decoding the line.
     bool startsWith(qsizetype i, QByteArrayView prefix) const { return bytes(i).startsWith(prefix); }
 

@@ -274,6 +274,25 @@ QString PadText(const QString& text, int width)
     return out;
 }
 
+void AssignText(QString& target, QStringView text)
+{
+    if (text.isEmpty()) {
+        ClearText(target);
+        return;
+    }
+    // resize keeps a detached buffer that is big enough and allocates otherwise.
+    target.resize(text.size());
+    std::copy(text.begin(), text.end(), target.data());
+}
+
+void ClearText(QString& target)
+{
+    if (target.isDetached())
+        target.truncate(0);
+    else
+        target.clear();
+}
+
 void AppendUtf8(QByteArray& out, QStringView text)
 {
     char16_t any = 0;   // the bits of every unit: one pass the compiler vectorises

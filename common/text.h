@@ -45,4 +45,10 @@ QString HtmlEscape(const QString& text);
 // by unit, without an encoder or a temporary.
 void AppendUtf8(QByteArray& out, QStringView text);
 
+// Sets target to text in target's own buffer when it has one with room: a value read over and
+// over into the same state then takes no heap block each time.
+void AssignText(QString& target, QStringView text);
+// Empties target, keeping its buffer when it is its own (for the next AssignText).
+void ClearText(QString& target);
+
 } // namespace trelvio

@@ -61,6 +61,14 @@ bool splitDays(double days, QDate& date, int& msOfDay)
     return date.isValid();
 }
 
+// Two digits of a value below 100 into out.
+char* twoDigits(char* out, int v)
+{
+    out[0] = static_cast<char>('0' + v / 10);
+    out[1] = static_cast<char>('0' + v % 10);
+    return out + 2;
+}
+
 // "HH:mm:ss" of a day count.
 QString timeText(double days)
 {
@@ -69,9 +77,13 @@ QString timeText(double days)
     if (!splitDays(days, date, ms))
         return {};
     const int s = ms / 1000;
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
-    return QString::fromLatin1(text, n);
+    char text[8];
+    char* p = twoDigits(text, s / 3600);
+    *p++ = ':';
+    p = twoDigits(p, s / 60 % 60);
+    *p++ = ':';
+    twoDigits(p, s % 60);
+    return QString::fromLatin1(text, sizeof text);
 }
 
 // "dd-mm-yyyy" of a day count.
@@ -134,21 +146,10 @@ QDate g0Date(const QString& token, const BodyState& state)
 
 void ObservationState::ClearPointValues()
 {
-    pointName.clear();
-    pdop.clear();
-    hdop.clear();
-    vdop.clear();
-    blHorizontal.clear();
-    blVertical.clear();
-    time.clear();
-    latitude.clear();
-    longitude.clear();
-    ellipsoidalHeight.clear();
-    solution.clear();
-    rms2d.clear();
-    rms1d.clear();
-    rmsNorth.clear();
-    rmsEast.clear();
+    // Emptied, not freed: the next point's values go into the same buffers.
+    for (QString* value : {&pointName, &pdop, &hdop, &vdop, &blHorizontal, &blVertical, &time, &latitude, &longitude,
+                           &ellipsoidalHeight, &solution, &rms2d, &rms1d, &rmsNorth, &rmsEast})
+        ClearText(*value);
 }
 
 QString LocalTimeTextToUtc(const QString& text, const QDate& date)
@@ -168,24 +169,25 @@ QString UtcTimeTextToLocal(const QString& text, const QDate& date)
 void ReadObservationFields(BodyState& state, const QString& line)
 {
     ObservationState& obs = state.obs;
-    obs.time = field(state, line, "TM");
+    const auto read = [&](QString& target, const char* key) { ReadRawFieldInto(target, state, line, QLatin1String(key)); };
+    read(obs.time, "TM");
     const qsizetype dot = obs.time.indexOf(QLatin1Char('.'));
     if (dot >= 0)
         obs.time.truncate(dot);
-    obs.latitude = field(state, line, "LA");
-    obs.longitude = field(state, line, "LN");
-    obs.ellipsoidalHeight = field(state, line, "HT");
+    read(obs.latitude, "LA");
+    read(obs.longitude, "LN");
+    read(obs.ellipsoidalHeight, "HT");
     if (obs.ellipsoidalHeight.isEmpty())
-        obs.ellipsoidalHeight = field(state, line, "EL");
-    obs.rms2d = field(state, line, "RH");
-    obs.rmsNorth = field(state, line, "RN");
-    obs.rmsEast = field(state, line, "RE");
-    obs.rms1d = field(state, line, "RV");
-    obs.hdop = field(state, line, "DH");
-    obs.vdop = field(state, line, "DV");
-    const QString gm = field(state, line, "GM");
+        read(obs.ellipsoidalHeight, "EL");
+    read(obs.rms2d, "RH");
+    read(obs.rmsNorth, "RN");
+    read(obs.rmsEast, "RE");
+    read(obs.rms1d, "RV");
+    read(obs.hdop, "DH");
+    read(obs.vdop, "DV");
+    const QStringView gm = RawFieldText(line, QLatin1String("GM"));
     if (!gm.isEmpty() && (obs.solution.isEmpty() || gm == QLatin1String("4") || gm == QLatin1String("10")))
-        obs.solution = SolutionName(gm);
+        obs.solution = SolutionName(gm.toString());
     if (obs.rms2d.isEmpty() && !obs.rmsNorth.isEmpty() && !obs.rmsEast.isEmpty())
         obs.rms2d = hypot4(obs.rmsNorth, obs.rmsEast);
 }
@@ -193,12 +195,12 @@ void ReadObservationFields(BodyState& state, const QString& line)
 void ReadQualityFields(TZidUduReport& report, BodyState& state, const QString& line)
 {
     ObservationState& obs = state.obs;
-    obs.pdop = field(state, line, "PD");
-    obs.satellites = field(state, line, "SV");
-    obs.epochs = field(state, line, "NE");
-    const QString week = field(state, line, "WE");
+    ReadRawFieldInto(obs.pdop, state, line, QLatin1String("PD"));
+    ReadRawFieldInto(obs.satellites, state, line, QLatin1String("SV"));
+    ReadRawFieldInto(obs.epochs, state, line, QLatin1String("NE"));
+    const QStringView week = RawFieldText(line, QLatin1String("WE"));
     if (!week.isEmpty())
-        applyGpsTime(report, state, num(week), num(field(state, line, "ES")) / 86400);
+        applyGpsTime(report, state, RawNumber(week), RawNumber(RawFieldText(line, QLatin1String("ES"))) / 86400);
 }
 
 void HandleEP(TZidUduReport&, BodyState& state, const WalkPosition& pos)
@@ -213,13 +215,13 @@ void HandleGQ(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 
 void HandleCV(TZidUduReport&, BodyState& state, const WalkPosition& pos)
 {
-    state.obs.satellites = field(state, pos.line, "SV");
+    ReadRawFieldInto(state.obs.satellites, state, pos.line, QLatin1String("SV"));
 }
 
 void HandleBL(TZidUduReport&, BodyState& state, const WalkPosition& pos)
 {
-    state.obs.blHorizontal = field(state, pos.line, "HP");
-    state.obs.blVertical = field(state, pos.line, "VP");
+    ReadRawFieldInto(state.obs.blHorizontal, state, pos.line, QLatin1String("HP"));
+    ReadRawFieldInto(state.obs.blVertical, state, pos.line, QLatin1String("VP"));
 }
 
 void HandleGnssComment(TZidUduReport&, BodyState&, const WalkPosition&) {}
@@ -291,12 +293,20 @@ bool endsNotes(QByteArrayView line)
     return !(line[0] == 'D' && line[1] == 'Z');
 }
 
-bool setIfEmpty(QString& target, const QString& value)
+bool setIfEmpty(QString& target, QStringView value)
 {
     if (!target.isEmpty() || value.isEmpty())
         return false;
-    target = value;
+    AssignText(target, value);
     return true;
+}
+
+// First blank-separated token of a trimmed value, a view of it.
+QStringView firstTokenOf(QStringView value)
+{
+    value = value.trimmed();
+    const qsizetype blank = value.indexOf(QLatin1Char(' '));
+    return blank < 0 ? value : value.left(blank);
 }
 
 // Averaged quality comments that some controllers write after the stored point, read up to
@@ -354,10 +364,11 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
             break;
 
         const QString c = QLatin1Char(',') + s;
-        auto key = [&](const char* k) { return firstToken(field(state, c, k)); };
+        const auto text = [&](const char* k) { return RawFieldText(c, QLatin1String(k)); };
+        const auto key = [&](const char* k) { return firstTokenOf(text(k)); };
         // used: a value went into the state; known: the line carries a value the scan reads.
         bool used = false, known = false;
-        const auto offer = [&](QString& target, const QString& value) {
+        const auto offer = [&](QString& target, QStringView value) {
             known = known || !value.isEmpty();
             used = setIfEmpty(target, value) || used;
         };
@@ -367,21 +378,21 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
             offer(obs.rms2d, key(k));
         for (const char* k : {"VRMS:", "VSDV:", "VSIG:", "SEP:"})
             offer(obs.rms1d, key(k));
-        offer(obs.solution, field(state, c, "STATUS:").trimmed());
-        const QString sats = key("SATS:");
+        offer(obs.solution, text("STATUS:").trimmed());
+        const QStringView sats = key("SATS:");
         if (!sats.isEmpty()) {
-            obs.satellites = sats;
+            AssignText(obs.satellites, sats);
             used = true;
         }
         offer(obs.pdop, key("PDOP:"));
-        offer(obs.time, field(state, c, "TM").trimmed());
+        offer(obs.time, text("TM").trimmed());
 
         if (kSatsAvg.indexIn(s) >= 0) {
             obs.satellites = textAfter(s, QStringLiteral("Number of Satellites Avg:"));
             used = true;
         }
         if (kFixedReadings.indexIn(s) >= 0)
-            offer(obs.solution, QStringLiteral("Fix"));
+            offer(obs.solution, u"Fix");
         if (kReadings.indexIn(s) >= 0) {
             const QString e = readingsCount(s);
             if (!e.isEmpty()) {
@@ -415,7 +426,8 @@ QString normalizeSolution(QString s)
         s = QStringLiteral("SFdual");
     else if (s == QLatin1String("RTK Fixed"))
         s = QStringLiteral("Fix");
-    s.replace(QLatin1String("FIXED"), QLatin1String("Fix"));
+    if (s.indexOf(u"FIXED") >= 0)   // searched as UTF-16: the Latin-1 replace converts its texts first
+        s.replace(QLatin1String("FIXED"), QLatin1String("Fix"));
     return s;
 }
 

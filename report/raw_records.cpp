@@ -120,17 +120,15 @@ const FieldStarts& fieldStarts(const QString& line)
     return cache;
 }
 
-// The text after the first ",KEY" up to the next comma.
+// The text after the first ",KEY" up to the next comma, a view of the line.
 template <typename Key>
-QString fieldValue(const QString& line, Key key)
+QStringView fieldView(const QString& line, Key key)
 {
     const FieldStarts& fields = fieldStarts(line);
     const QChar* d = line.constData();
     const qsizetype n = line.size();
     const qsizetype k = key.size();
-    const qsizetype count = fields.starts.size();
-    for (qsizetype f = 0; f < count; ++f) {
-        const qsizetype at = fields.starts[f];
+    for (const qsizetype at : fields.starts) {
         if (at + k > n)
             break;
         if (!keyMatches(d + at, key))
@@ -140,27 +138,35 @@ QString fieldValue(const QString& line, Key key)
         qsizetype end = start;
         while (end < n && d[end] != QLatin1Char(','))
             ++end;
-        return line.mid(start, end - start);
+        return QStringView(line).sliced(start, end - start);
     }
     return {};
+}
+
+bool isKey(QLatin1StringView key, char a, char b) { return key.size() == 2 && key[0] == QLatin1Char(a) && key[1] == QLatin1Char(b); }
+bool isKey(QStringView key, char a, char b) { return key.size() == 2 && key[0] == QLatin1Char(a) && key[1] == QLatin1Char(b); }
+
+// Whether a value reads as other than its text: a missing height, or a FieldGenius angle.
+template <typename Key>
+bool readsOtherwise(Key key, QStringView value, bool fieldGenius)
+{
+    if (value.isEmpty())
+        return false;
+    if (isKey(key, 'E', 'L'))   // a text without a minus sign reads as no negative number
+        return value.contains(u'-') && ParseFloat(value) < -999;
+    return fieldGenius && (isKey(key, 'L', 'N') || isKey(key, 'L', 'A'));
 }
 
 template <typename Key>
 QString readRawField(const QString& line, Key key, bool fieldGenius)
 {
-    QString value = fieldValue(line, key);
-    if (value.isEmpty())
-        return value;
-    // Two-letter keys compared in place: every field read passes here.
-    auto is = [&](char a, char b) { return key.size() == 2 && QChar(key[0]) == QLatin1Char(a) && QChar(key[1]) == QLatin1Char(b); };
-    if (is('E', 'L') && ParseFloat(value) < -999)
+    const QStringView value = fieldView(line, key);
+    if (!readsOtherwise(key, value, fieldGenius))
+        return value.toString();
+    if (isKey(key, 'E', 'L'))
         return QStringLiteral("0.00");
-    if (fieldGenius) {
-        // FieldGenius writes decimal degrees; the engine reads RW5 angle texts.
-        if (is('L', 'N') || is('L', 'A'))
-            value = DegToDmsText(static_cast<double>(ParseFloat(value)));
-    }
-    return value;
+    // FieldGenius writes decimal degrees; the engine reads RW5 angle texts.
+    return DegToDmsText(static_cast<double>(ParseFloat(value)));
 }
 
 } // namespace
@@ -175,6 +181,20 @@ QString ReadRawField(const QString& line, const QString& key, bool fieldGenius)
     return readRawField(line, QStringView(key), fieldGenius);
 }
 
+void ReadRawFieldInto(QString& target, const BodyState& state, const QString& line, QLatin1StringView key)
+{
+    const QStringView value = fieldView(line, key);
+    if (readsOtherwise(key, value, state.walk.fieldGenius))
+        target = ReadRawField(line, key, state.walk.fieldGenius);
+    else
+        AssignText(target, value);
+}
+
+QStringView RawFieldText(const QString& line, QLatin1StringView key)
+{
+    return fieldView(line, key);
+}
+
 QString ReadRawField(const BodyState& state, const QString& line, const QString& key)
 {
     return ReadRawField(line, key, state.walk.fieldGenius);
@@ -185,10 +205,52 @@ QString ReadRawField(const BodyState& state, const QString& line, QLatin1StringV
     return ReadRawField(line, key, state.walk.fieldGenius);
 }
 
-double RawNumber(const QString& text)
+namespace {
+
+// Powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A "-12.345" text of at most 15 digits: its digits as a whole number and an exact power of
+// ten make one correctly rounded division, the value from_chars gives (Clinger's fast path).
+bool plainDecimal(QStringView text, double& value)
 {
-    // Plain "-12.345" texts read the same either way; anything else (decimal comma, units,
-    // a plus sign, stray characters) takes the lenient reading.
+    const char16_t* d = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = n > 0 && d[0] == u'-' ? 1 : 0;
+    const bool negative = i == 1;
+    std::uint64_t digitsValue = 0;
+    int digits = 0, fractionDigits = 0;
+    bool dot = false;
+    for (; i < n; ++i) {
+        const char16_t c = d[i];
+        if (c >= u'0' && c <= u'9') {
+            digitsValue = digitsValue * 10 + (c - u'0');
+            fractionDigits += dot;
+            if (++digits > 15)
+                return false;
+        } else if (c == u'.' && !dot) {
+            dot = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    const double v = static_cast<double>(digitsValue) / kExactPowersOfTen[fractionDigits];
+    value = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
+double RawNumber(QStringView text)
+{
+    double value = 0;
+    if (plainDecimal(text, value))
+        return value;
+    // Longer digits and exponents go to from_chars; anything else (decimal comma, units, a plus
+    // sign, stray characters) takes the lenient reading.
     char buf[40];
     const qsizetype n = text.size();
     bool plain = n > 0 && n < static_cast<qsizetype>(sizeof buf);
@@ -243,6 +305,8 @@ QString SolutionName(const QString& gmCode)
 
 bool IsDeletedFurtherDown(const WalkState& walk, const QString& name, int index)
 {
+    if (walk.lastDeletion.isEmpty())
+        return false;
     const auto it = walk.lastDeletion.constFind(name);
     return it != walk.lastDeletion.constEnd() && it.value() > index;
 }
@@ -291,12 +355,9 @@ namespace {
 void buildBaseIdIndex(const RawLines& raw, WalkState& walk)
 {
     walk.baseIdLines.clear();
-    // Searched in the bytes: the label is ASCII, and decoding every line for it would cost more
-    // than the search.
-    const QByteArray label = kBaseIdLabel.toLatin1();
-    for (int i = 0; i < static_cast<int>(raw.size()); ++i)
-        if (raw.bytes(i).indexOf(label, 1) >= 1)
-            walk.baseIdLines.push_back(i);
+    // The label after the line's first character; it is ASCII, so it is searched in the bytes.
+    for (const qsizetype i : raw.linesHolding(kBaseIdLabel.toLatin1(), 1))
+        walk.baseIdLines.push_back(static_cast<int>(i));
 }
 
 // A GNSS offset observation above the line (through its comments) cancels the base synthesis.
@@ -535,12 +596,12 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
         bool fieldGenius, surveyPro, polishV4;
     } marks{raw.contains("FieldGenius"), raw.contains(".Survey to .Raw "), raw.contains("wersja programu: 4.")};
 
+    // The lines move through pos (next -> line -> previous) rather than being copied: a copy of
+    // a shared string costs an atomic count, several per line over the whole file.
     WalkPosition pos;
     QString prevLine;
-    QString lastTag;
     TagCache tags;
-    // The line after the current one, decoded once for both of its turns.
-    QString next;
+    // The index of the line pos.nextLine holds: decoded once for both of its turns.
     int nextIndex = -1;
     bool readAgain = false;
     for (int i = 0; i < n;) {
@@ -550,7 +611,7 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
         readAgain = false;
         QString line;
         if (nextIndex == i) {
-            line = std::move(next);
+            line = std::move(pos.nextLine);
             nextIndex = -1;
         } else {
             line = raw[i];
@@ -595,18 +656,19 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
         if (walk.fieldGenius && readFieldGeniusComment(state, line))
             MarkLine(report, i, LineClass::Read, LineReason::ObservationValues);
 
-        if (line.size() >= 4) {
+        const bool dispatched = line.size() >= 4;
+        if (dispatched) {
             pos.index = i;
-            pos.line = line;
-            pos.prevLine = prevLine;
-            pos.prevTag = lastTag;
+            pos.prevTag = std::move(pos.tag);
             pos.tag = tags.of(line);
-            lastTag = pos.tag;
-            if (i + 1 < n && nextIndex != i + 1) {
-                next = raw[i + 1];
+            pos.line = std::move(line);
+            pos.prevLine = std::move(prevLine);
+            if (i + 1 >= n) {
+                pos.nextLine = raw[i];
+            } else if (nextIndex != i + 1) {
+                pos.nextLine = raw[i + 1];
                 nextIndex = i + 1;
             }
-            pos.nextLine = i + 1 < n ? next : raw[i];
             const qsizetype reportLinesBefore = accounting ? report.ReportSL.size() : 0;
             dispatch(report, state, pos);
             if (accounting) {
@@ -618,7 +680,7 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
             const bool blank = line.trimmed().isEmpty();
             account.Mark(i, blank ? LineClass::Skipped : LineClass::NotUsed, blank ? LineReason::Blank : LineReason::TooShort);
         }
-        prevLine = line;
+        prevLine = dispatched ? std::move(pos.line) : std::move(line);
         if (!readAgain)
             ++i;
     }

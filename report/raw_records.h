@@ -52,11 +52,15 @@ QString ReadRawField(const BodyState& state, const QString& line, const QString&
 // The same for a literal key, without building a key string on every read.
 QString ReadRawField(const QString& line, QLatin1StringView key, bool fieldGenius);
 QString ReadRawField(const BodyState& state, const QString& line, QLatin1StringView key);
+// The same into a text kept from read to read: its buffer is used again when it has room.
+void ReadRawFieldInto(QString& target, const BodyState& state, const QString& line, QLatin1StringView key);
+// The field's text as the line holds it (no height or angle reading), a view of the line.
+QStringView RawFieldText(const QString& line, QLatin1StringView key);
 // Field of the working line the walk stands on.
 QString ReadRawField(const BodyState& state, const WalkPosition& pos, const char* key);
 
 // ParseFloat of a field value, with a fast path for plain decimal numbers (the common case).
-double RawNumber(const QString& text);
+double RawNumber(QStringView text);
 
 // Degrees from an angle with symbols such as S 12° 30' 36.0"; 0 when malformed.
 long double DmsSymbolsToDeg(const QString& text);

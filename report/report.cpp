@@ -582,7 +582,9 @@ void TZidUduReport::finalPasses()
 {
     const bool network = IsNetworkStream(correctionStreamName_);
     for (qsizetype i = ReportSL.size() - 1; i >= 0; --i) {
-        if (ReportSL[i].isEmpty())
+        // Every pass below starts from a "=" or a "$" in the row: point rows go by at once.
+        const QString& row = std::as_const(ReportSL)[i];
+        if (row.isEmpty() || (!row.startsWith(QLatin1Char('=')) && !row.contains(QLatin1Char('$'))))
             continue;
         const QString line = ReportSL[i];
         if (HtmlMode && i > 0 && line.startsWith(QLatin1Char('='))) {

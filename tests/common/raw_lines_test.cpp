@@ -69,6 +69,38 @@ TEST(RawLinesTest, PrependedLineComesFirstWithOrWithoutRoom)
     }
 }
 
+// The lines holding a text are those a line-by-line search finds: a hit before the column
+// asked for, a hit across two lines and a second hit in a line do not count; a line with an
+// early hit and a later one does; room kept before the first line is no line.
+TEST(RawLinesTest, LinesHoldingTextAsLineByLineSearchFindsThem)
+{
+    const QStringList lines = {
+        QStringLiteral("Base ID read at rover: 1"),   // at the line's start
+        QStringLiteral("--Base ID read"),             // the label runs on into the next line
+        QStringLiteral(" at rover: x"),
+        QString(),
+        QStringLiteral("--Base ID read at rover: B1 Base ID read at rover: B2"),
+        QStringLiteral("Base ID read at rover: Base ID read at rover: ż"),
+        QStringLiteral("GS,PN1"),
+    };
+    for (const qsizetype room : {qsizetype(0), qsizetype(32)}) {
+        SCOPED_TRACE(room);
+        RawLines raw;
+        raw.reserveFront(room);
+        for (const QString& line : lines)
+            raw.append(line);
+        for (const qsizetype from : {qsizetype(0), qsizetype(1)}) {
+            std::vector<qsizetype> expected;
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                if (lines[i].toUtf8().indexOf("Base ID read at rover: ", from) >= 0)
+                    expected.push_back(i);
+            EXPECT_EQ(raw.linesHolding("Base ID read at rover: ", from), expected) << from;
+        }
+        EXPECT_EQ(raw.linesHolding("GS,PN1"), std::vector<qsizetype>{6});
+        EXPECT_TRUE(raw.linesHolding("no such text").empty());
+    }
+}
+
 // Reading a file into raw lines gives the lines of the list reading: line ends of any kind,
 // UTF-8 kept, windows-1250 decoded, a byte-order mark deciding.
 TEST(RawLinesTest, FileReadsAsTheListReadsIt)

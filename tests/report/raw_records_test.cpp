@@ -1,6 +1,11 @@
 #include "gnss_report_fixture.h"
 
+#include "report/body_state.h"
 #include "report/raw_records.h"
+
+#include <charconv>
+#include <cstring>
+#include <random>
 
 using namespace trelvio;
 using trelvio::testing::GnssReportTest;
@@ -40,10 +45,49 @@ TEST(RawRecordFields, ReadRawField)
         {"GS,PN7,LA52.5,LN21.25", "LA", true, "52.3000000000000"},
         {"GS,PN7,LA52.5,LN21.25", "LA", false, "52.5"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadRawField(QString::fromUtf8(c.line), QString::fromUtf8(c.key), c.fieldGenius),
-                  QString::fromUtf8(c.value))
-            << c.line << " / " << c.key;
+    BodyState state;
+    QString kept = QStringLiteral("a text longer than any value read into it");
+    for (const Case& c : cases) {
+        const QString line = QString::fromUtf8(c.line);
+        const QString expected = QString::fromUtf8(c.value);
+        EXPECT_EQ(ReadRawField(line, QString::fromUtf8(c.key), c.fieldGenius), expected) << c.line << " / " << c.key;
+        // Read into a kept text, whatever that text held before.
+        state.walk.fieldGenius = c.fieldGenius;
+        const QString shared = kept;   // a text sharing the kept one must not be written through
+        const QString held(kept.constData(), kept.size());
+        ReadRawFieldInto(kept, state, line, QLatin1String(c.key));
+        EXPECT_EQ(kept, expected) << c.line << " / " << c.key;
+        EXPECT_EQ(shared, held);
+    }
+}
+
+// Field numbers read as from_chars reads them, to the last bit, for plain decimal texts of
+// every length and scale; texts it does not take whole get the lenient reading.
+TEST(RawRecordFields, RawNumberReadsAsFromChars)
+{
+    std::mt19937_64 random(20261213);
+    for (int k = 0; k < 200000; ++k) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 18);
+        const int dotAt = static_cast<int>(random() % (digits + 2)) - 1;   // -1: no dot
+        for (int d = 0; d < digits; ++d) {
+            if (d == dotAt)
+                text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (dotAt == digits)
+            text += '.';
+        double expected = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_TRUE(ec == std::errc() && end == text.data() + text.size()) << text;
+        const double read = RawNumber(QString::fromStdString(text));
+        ASSERT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << " read as " << read;
+    }
+    const std::pair<const char*, double> lenient[] = {
+        {"1,5", 1.5}, {"+2.5", 2.5}, {" 3.25", 3.25}, {"4.5m", 4.5}, {"1e3", 1000}, {"", 0}, {"-", 0}, {".", 0},
+    };
+    for (const auto& [text, value] : lenient)
+        EXPECT_EQ(RawNumber(QString::fromUtf8(text)), value) << text;
 }
 
 TEST(RawRecordFields, DmsSymbolsToDeg)
