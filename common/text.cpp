@@ -280,7 +280,10 @@ void AssignText(QString& target, QStringView text)
         ClearText(target);
         return;
     }
-    // resize keeps a detached buffer that is big enough and allocates otherwise.
+    if (!target.isDetached() || target.capacity() < text.size()) {
+        target = text.toString();
+        return;
+    }
     target.resize(text.size());
     std::copy(text.begin(), text.end(), target.data());
 }

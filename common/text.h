@@ -2,6 +2,8 @@
 // Record and token text helpers. Positions are 1-based; a failed search gives 0.
 
 #include <QString>
+
+#include <cstddef>
 #include <QStringList>
 
 namespace trelvio {
@@ -44,6 +46,20 @@ QString HtmlEscape(const QString& text);
 // The text in UTF-8 appended to out; ASCII text (nearly every field file line) is copied unit
 // by unit, without an encoder or a temporary.
 void AppendUtf8(QByteArray& out, QStringView text);
+
+// Whether text begins with the ASCII prefix, compared in place: record and comment prefixes
+// are tested on every line of a job, and most differ within their first three characters.
+template <std::size_t N>
+bool StartsWithAscii(QStringView text, const char (&prefix)[N])
+{
+    constexpr qsizetype n = N - 1;
+    if (text.size() < n)
+        return false;
+    for (qsizetype i = 0; i < n; ++i)
+        if (text[i].unicode() != static_cast<unsigned char>(prefix[i]))
+            return false;
+    return true;
+}
 
 // Sets target to text in target's own buffer when it has one with room: a value read over and
 // over into the same state then takes no heap block each time.

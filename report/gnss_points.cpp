@@ -93,9 +93,20 @@ QString dateText(double days)
     int ms = 0;
     if (!splitDays(days, date, ms))
         return {};
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%02d-%02d-%d", date.day(), date.month(), date.year());
-    return QString::fromLatin1(text, n);
+    const int year = date.year();
+    if (year < 1000 || year > 9999) {
+        char text[32];
+        const int n = std::snprintf(text, sizeof text, "%02d-%02d-%d", date.day(), date.month(), year);
+        return QString::fromLatin1(text, n);
+    }
+    char text[10];
+    char* p = twoDigits(text, date.day());
+    *p++ = '-';
+    p = twoDigits(p, date.month());
+    *p++ = '-';
+    p = twoDigits(p, year / 100);
+    twoDigits(p, year % 100);
+    return QString::fromLatin1(text, sizeof text);
 }
 
 // Sets the time and the date line from a GPS week and a time of week in days.
@@ -169,23 +180,30 @@ QString UtcTimeTextToLocal(const QString& text, const QDate& date)
 void ReadObservationFields(BodyState& state, const QString& line)
 {
     ObservationState& obs = state.obs;
-    const auto read = [&](QString& target, const char* key) { ReadRawFieldInto(target, state, line, QLatin1String(key)); };
-    read(obs.time, "TM");
+    enum { TM, LA, LN, HT, EL, RH, RN, RE, RV, DH, DV, GM, kCount };
+    static constexpr QLatin1StringView kKeys[kCount] = {
+        QLatin1StringView("TM"), QLatin1StringView("LA"), QLatin1StringView("LN"), QLatin1StringView("HT"),
+        QLatin1StringView("EL"), QLatin1StringView("RH"), QLatin1StringView("RN"), QLatin1StringView("RE"),
+        QLatin1StringView("RV"), QLatin1StringView("DH"), QLatin1StringView("DV"), QLatin1StringView("GM")};
+    QStringView values[kCount];
+    RawFieldTexts(line, kKeys, values);
+    const auto read = [&](QString& target, int key) { AssignRawField(target, state, kKeys[key], values[key]); };
+    read(obs.time, TM);
     const qsizetype dot = obs.time.indexOf(QLatin1Char('.'));
     if (dot >= 0)
         obs.time.truncate(dot);
-    read(obs.latitude, "LA");
-    read(obs.longitude, "LN");
-    read(obs.ellipsoidalHeight, "HT");
+    read(obs.latitude, LA);
+    read(obs.longitude, LN);
+    read(obs.ellipsoidalHeight, HT);
     if (obs.ellipsoidalHeight.isEmpty())
-        read(obs.ellipsoidalHeight, "EL");
-    read(obs.rms2d, "RH");
-    read(obs.rmsNorth, "RN");
-    read(obs.rmsEast, "RE");
-    read(obs.rms1d, "RV");
-    read(obs.hdop, "DH");
-    read(obs.vdop, "DV");
-    const QStringView gm = RawFieldText(line, QLatin1String("GM"));
+        read(obs.ellipsoidalHeight, EL);
+    read(obs.rms2d, RH);
+    read(obs.rmsNorth, RN);
+    read(obs.rmsEast, RE);
+    read(obs.rms1d, RV);
+    read(obs.hdop, DH);
+    read(obs.vdop, DV);
+    const QStringView gm = values[GM];
     if (!gm.isEmpty() && (obs.solution.isEmpty() || gm == QLatin1String("4") || gm == QLatin1String("10")))
         obs.solution = SolutionName(gm.toString());
     if (obs.rms2d.isEmpty() && !obs.rmsNorth.isEmpty() && !obs.rmsEast.isEmpty())
@@ -195,12 +213,17 @@ void ReadObservationFields(BodyState& state, const QString& line)
 void ReadQualityFields(TZidUduReport& report, BodyState& state, const QString& line)
 {
     ObservationState& obs = state.obs;
-    ReadRawFieldInto(obs.pdop, state, line, QLatin1String("PD"));
-    ReadRawFieldInto(obs.satellites, state, line, QLatin1String("SV"));
-    ReadRawFieldInto(obs.epochs, state, line, QLatin1String("NE"));
-    const QStringView week = RawFieldText(line, QLatin1String("WE"));
-    if (!week.isEmpty())
-        applyGpsTime(report, state, RawNumber(week), RawNumber(RawFieldText(line, QLatin1String("ES"))) / 86400);
+    enum { PD, SV, NE, WE, ES, kCount };
+    static constexpr QLatin1StringView kKeys[kCount] = {QLatin1StringView("PD"), QLatin1StringView("SV"),
+                                                        QLatin1StringView("NE"), QLatin1StringView("WE"),
+                                                        QLatin1StringView("ES")};
+    QStringView values[kCount];
+    RawFieldTexts(line, kKeys, values);
+    AssignRawField(obs.pdop, state, kKeys[PD], values[PD]);
+    AssignRawField(obs.satellites, state, kKeys[SV], values[SV]);
+    AssignRawField(obs.epochs, state, kKeys[NE], values[NE]);
+    if (!values[WE].isEmpty())
+        applyGpsTime(report, state, RawNumber(values[WE]), RawNumber(values[ES]) / 86400);
 }
 
 void HandleEP(TZidUduReport&, BodyState& state, const WalkPosition& pos)
@@ -364,28 +387,36 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
             break;
 
         const QString c = QLatin1Char(',') + s;
-        const auto text = [&](const char* k) { return RawFieldText(c, QLatin1String(k)); };
-        const auto key = [&](const char* k) { return firstTokenOf(text(k)); };
+        enum { ERMS, NRMS, HRMS, HSDV, HSIG, CEP, VRMS, VSDV, VSIG, SEP, STATUS, SATS, PDOP, TM, kCount };
+        static constexpr QLatin1StringView kKeys[kCount] = {
+            QLatin1StringView("ERMS:"), QLatin1StringView("NRMS:"), QLatin1StringView("HRMS:"),
+            QLatin1StringView("HSDV:"), QLatin1StringView("HSIG:"), QLatin1StringView("CEP:"),
+            QLatin1StringView("VRMS:"), QLatin1StringView("VSDV:"), QLatin1StringView("VSIG:"),
+            QLatin1StringView("SEP:"),  QLatin1StringView("STATUS:"), QLatin1StringView("SATS:"),
+            QLatin1StringView("PDOP:"), QLatin1StringView("TM")};
+        QStringView values[kCount];
+        RawFieldTexts(c, kKeys, values);
+        const auto key = [&](int k) { return firstTokenOf(values[k]); };
         // used: a value went into the state; known: the line carries a value the scan reads.
         bool used = false, known = false;
         const auto offer = [&](QString& target, QStringView value) {
             known = known || !value.isEmpty();
             used = setIfEmpty(target, value) || used;
         };
-        offer(obs.rmsEast, key("ERMS:"));
-        offer(obs.rmsNorth, key("NRMS:"));
-        for (const char* k : {"HRMS:", "HSDV:", "HSIG:", "CEP:"})
+        offer(obs.rmsEast, key(ERMS));
+        offer(obs.rmsNorth, key(NRMS));
+        for (const int k : {HRMS, HSDV, HSIG, CEP})
             offer(obs.rms2d, key(k));
-        for (const char* k : {"VRMS:", "VSDV:", "VSIG:", "SEP:"})
+        for (const int k : {VRMS, VSDV, VSIG, SEP})
             offer(obs.rms1d, key(k));
-        offer(obs.solution, text("STATUS:").trimmed());
-        const QStringView sats = key("SATS:");
+        offer(obs.solution, values[STATUS].trimmed());
+        const QStringView sats = key(SATS);
         if (!sats.isEmpty()) {
             AssignText(obs.satellites, sats);
             used = true;
         }
-        offer(obs.pdop, key("PDOP:"));
-        offer(obs.time, text("TM").trimmed());
+        offer(obs.pdop, key(PDOP));
+        offer(obs.time, values[TM].trimmed());
 
         if (kSatsAvg.indexIn(s) >= 0) {
             obs.satellites = textAfter(s, QStringLiteral("Number of Satellites Avg:"));
@@ -543,9 +574,27 @@ struct GridValues {
     QString x, y, h;
 };
 
-GridValues gridValues(const TZidUduReport& report, const BodyState& state, const QString& line, const QString& name)
+// The fields of a GS line, read in one pass.
+struct StoredPointFields {
+    enum { PN, Code, N, E, EL, kCount };
+    static constexpr QLatin1StringView kKeys[kCount] = {QLatin1StringView("PN"), QLatin1StringView("--"),
+                                                        QLatin1StringView("N "), QLatin1StringView("E "),
+                                                        QLatin1StringView("EL")};
+    QStringView values[kCount];
+    explicit StoredPointFields(const QString& line) { RawFieldTexts(line, kKeys, values); }
+    QString text(const BodyState& state, int key) const
+    {
+        QString t;
+        AssignRawField(t, state, kKeys[key], values[key]);
+        return t;
+    }
+};
+
+GridValues gridValues(const TZidUduReport& report, const BodyState& state, const StoredPointFields& fields,
+                      const QString& name)
 {
-    GridValues g{field(state, line, "N "), field(state, line, "E "), field(state, line, "EL")};
+    using F = StoredPointFields;
+    GridValues g{fields.text(state, F::N), fields.text(state, F::E), fields.text(state, F::EL)};
     CrdGridTexts(report, state.crd, name, g.x, g.y, g.h);
     if (state.antenna.delta != 0 && !g.h.isEmpty())
         g.h = FormatFixed(report.PrecH(), num(g.h) + state.antenna.delta);
@@ -628,7 +677,7 @@ QString uniqueAnchor(ObservationState& obs, const QString& name)
     return anchor;
 }
 
-void reportPoint(TZidUduReport& report, BodyState& state, const WalkPosition& pos, const QString& name,
+void reportPoint(TZidUduReport& report, BodyState& state, const StoredPointFields& fields, const QString& name,
                  const QString& code, const QString& extra)
 {
     const ReportOptions& o = report.Options;
@@ -642,7 +691,7 @@ void reportPoint(TZidUduReport& report, BodyState& state, const WalkPosition& po
         addHeader(report, state);
     reduceEllipsoidalHeight(report, state, noHeight);
 
-    const GridValues g = gridValues(report, state, pos.line, name);
+    const GridValues g = gridValues(report, state, fields, name);
     QString epochs = obs.epochs;
     if (epochs.isEmpty())
         epochs = state.walk.fieldGenius ? obs.fgToleranceEpochs : QString::number(o.SpinEditDefECount);
@@ -708,9 +757,10 @@ void reportPoint(TZidUduReport& report, BodyState& state, const WalkPosition& po
 void HandleGS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 {
     ObservationState& obs = state.obs;
-    const QString pn = field(state, pos.line, "PN");
+    const StoredPointFields fields(pos.line);
+    const QString pn = fields.text(state, StoredPointFields::PN);
     const QString name = pn.isEmpty() ? obs.pointName : pn;
-    const QString code = field(state, pos.line, "--");
+    const QString code = fields.text(state, StoredPointFields::Code);
     QString extra;
 
     if (!IsDeletedFurtherDown(state.walk, name, pos.index)) {
@@ -732,7 +782,7 @@ void HandleGS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
             obs.rms2d = hypot4(obs.rmsNorth, obs.rmsEast);
         if (!failsFilter(report.Context.Filter, obs)) {
             MarkLine(report, pos.index, LineClass::Reported, LineReason::GnssPoint, name);
-            reportPoint(report, state, pos, name, code, extra);
+            reportPoint(report, state, fields, name, code, extra);
         } else {
             MarkLine(report, pos.index, LineClass::NotUsed, LineReason::Filtered, name);
         }

@@ -425,10 +425,10 @@ void HandleJobComment(TZidUduReport& report, BodyState& state, const WalkPositio
     const QString before = report.Lines.active ? commentValues(job) : QString();
 
     StreamFromQuotes(report, job, line);
-    if (line.startsWith(QLatin1String("--RTK Method:")))
+    if (StartsWithAscii(line, "--RTK Method:"))
         RtkMethod(report, job, line);
     SoftwareName(job, line);
-    if (line.startsWith(QLatin1String("--Plik odstepów geoidy:")) || line.startsWith(QLatin1String("--Geoid Separation File:"))) {
+    if (line.startsWith(u"--Plik odstepów geoidy:") || StartsWithAscii(line, "--Geoid Separation File:")) {
         const QString geoid = AfterColon(line);
         if (geoid != job.geoidFile) {
             StartCorrectionBlock(report);
@@ -436,7 +436,7 @@ void HandleJobComment(TZidUduReport& report, BodyState& state, const WalkPositio
             report.RpAddLine(TranslateMsg("msgVAGN", "Plik geoidy") + QStringLiteral(": ") + report.RpText(geoid));
         }
     }
-    if (line.startsWith(QLatin1String("--Uzytkownika:")) || line.startsWith(QLatin1String("--User Defined: "))) {
+    if (StartsWithAscii(line, "--Uzytkownika:") || StartsWithAscii(line, "--User Defined: ")) {
         const QString system = AfterColon(line);
         if (system != job.userCoordinateSystem) {
             StartCorrectionBlock(report);
@@ -444,9 +444,9 @@ void HandleJobComment(TZidUduReport& report, BodyState& state, const WalkPositio
             report.RpAddLine(TranslateMsg("msgCS", "Układ współrzędnych") + QStringLiteral(": ") + report.RpText(system));
         }
     }
-    if (line.startsWith(QLatin1String("--Sprzet:")) || line.startsWith(QLatin1String("--Equipment: ")))
+    if (StartsWithAscii(line, "--Sprzet:") || StartsWithAscii(line, "--Equipment: "))
         Equipment(job, line);
-    if (line.startsWith(QLatin1String("--Antenna Type:")) || line.startsWith(QLatin1String("--Antenna:")))
+    if (StartsWithAscii(line, "--Antenna Type:") || StartsWithAscii(line, "--Antenna:"))
         AntennaComment(report, job, line, report.Options.CheckBoxEQ);
     if (report.Lines.active && commentValues(job) != before)
         MarkLine(report, pos.index, LineClass::Read, LineReason::JobValues);

@@ -25,7 +25,8 @@ namespace {
 
 const QString kBaseIdLabel = QStringLiteral("Base ID read at rover: ");
 
-bool startsWith(const QString& s, const char* prefix) { return s.startsWith(QLatin1String(prefix)); }
+template <std::size_t N>
+bool startsWith(const QString& s, const char (&prefix)[N]) { return StartsWithAscii(s, prefix); }
 
 // Tells a watching thread how far the walk is, and leaves the walk when it was asked to stop.
 void checkControl(GenerationControl* control, int index)
@@ -193,6 +194,53 @@ void ReadRawFieldInto(QString& target, const BodyState& state, const QString& li
 QStringView RawFieldText(const QString& line, QLatin1StringView key)
 {
     return fieldView(line, key);
+}
+
+void RawFieldTexts(QStringView line, const QLatin1StringView* keys, qsizetype count, QStringView* values)
+{
+    // Each key's first two characters as one number, compared at every field start at once.
+    constexpr qsizetype kMaxKeys = 16;
+    Q_ASSERT(count <= kMaxKeys);
+    std::uint32_t heads[kMaxKeys];
+    for (qsizetype k = 0; k < count; ++k) {
+        Q_ASSERT(keys[k].size() >= 2);
+        heads[k] = std::uint32_t(static_cast<unsigned char>(keys[k][0].toLatin1())) << 16
+                   | static_cast<unsigned char>(keys[k][1].toLatin1());
+        values[k] = QStringView();
+    }
+    const char16_t* d = line.utf16();
+    const qsizetype n = line.size();
+    qsizetype left = count;
+    for (qsizetype comma = 0; comma + 2 < n && left > 0; ++comma) {
+        if (d[comma] != u',')
+            continue;
+        const qsizetype at = comma + 1;
+        const std::uint32_t head = std::uint32_t(d[at]) << 16 | d[at + 1];
+        for (qsizetype k = 0; k < count; ++k) {
+            const QLatin1StringView key = keys[k];
+            // Only a key's first field counts; a start too near the end holds no key.
+            if (heads[k] != head || !values[k].isNull() || at + key.size() > n
+                || !keyMatches(reinterpret_cast<const QChar*>(d) + at, key))
+                continue;
+            const qsizetype start = at + key.size();
+            qsizetype end = start;
+            while (end < n && d[end] != u',')
+                ++end;
+            // A value found is never null, even when empty: the key is done.
+            values[k] = QStringView(d + start, end - start);
+            --left;
+        }
+    }
+}
+
+void AssignRawField(QString& target, const BodyState& state, QLatin1StringView key, QStringView value)
+{
+    if (readsOtherwise(key, value, state.walk.fieldGenius)) {
+        // The exceptions read the value alone, as a line of one field.
+        target = readRawField(QStringLiteral(",") + key + value, key, state.walk.fieldGenius);
+    } else {
+        AssignText(target, value);
+    }
 }
 
 QString ReadRawField(const BodyState& state, const QString& line, const QString& key)

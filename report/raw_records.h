@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <vector>
 
 namespace trelvio {
@@ -56,6 +57,16 @@ QString ReadRawField(const BodyState& state, const QString& line, QLatin1StringV
 void ReadRawFieldInto(QString& target, const BodyState& state, const QString& line, QLatin1StringView key);
 // The field's text as the line holds it (no height or angle reading), a view of the line.
 QStringView RawFieldText(const QString& line, QLatin1StringView key);
+// The texts of several keys of one line, found in one pass over its fields: values[k] is what
+// RawFieldText gives for keys[k] (empty when the line lacks the key). The views hold the line.
+void RawFieldTexts(QStringView line, const QLatin1StringView* keys, qsizetype count, QStringView* values);
+template <std::size_t N>
+void RawFieldTexts(QStringView line, const QLatin1StringView (&keys)[N], QStringView (&values)[N])
+{
+    RawFieldTexts(line, keys, static_cast<qsizetype>(N), values);
+}
+// Sets target to such a text as ReadRawFieldInto would read it.
+void AssignRawField(QString& target, const BodyState& state, QLatin1StringView key, QStringView value);
 // Field of the working line the walk stands on.
 QString ReadRawField(const BodyState& state, const WalkPosition& pos, const char* key);
 

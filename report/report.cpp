@@ -20,6 +20,7 @@
 #include <QVarLengthArray>
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace trelvio {
@@ -281,20 +282,61 @@ void PrepareGeneration(TZidUduReport& report, const QString& rawPath, const RawL
 
 // ---- numbers -----------------------------------------------------------------------------
 
+namespace {
+
+// Two-digit minutes or seconds; anything but two plain digits as toInt reads it.
+int twoDigits(QStringView t)
+{
+    const auto digit = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
+    if (t.size() == 2 && digit(t[0]) && digit(t[1]))
+        return (t[0].unicode() - u'0') * 10 + (t[1].unicode() - u'0');
+    return t.toInt();
+}
+
+// The whole degrees of an angle text, as trunc(ParseFloat(t)) gives them. A plain
+// "-ddd.mmss..." of at most 18 digits has them before its point: its value cannot round to the
+// next whole number in a long double.
+long double wholeDegrees(QStringView t)
+{
+    const qsizetype n = t.size();
+    qsizetype i = n > 0 && t[0] == u'-' ? 1 : 0;
+    const bool negative = i == 1;
+    std::uint64_t whole = 0;
+    int digits = 0;
+    bool dot = false, plain = i < n;
+    for (; i < n && plain; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (!dot)
+                whole = whole * 10 + (c - u'0');
+            plain = ++digits <= 18;
+        } else {
+            plain = c == u'.' && !dot;
+            dot = true;
+        }
+    }
+    if (!plain || digits == 0)
+        return std::trunc(ParseFloat(t));
+    const long double w = static_cast<long double>(whole);
+    return negative ? -w : w;
+}
+
+} // namespace
+
 long double DmsTextToDeg(const QString& text)
 {
     // Read in place: one call per angle cell of every point row.
     const QStringView t = QStringView(text).trimmed();
-    const long double whole = std::trunc(ParseFloat(t));
+    const long double whole = wholeDegrees(t);
     const qsizetype dot = t.indexOf(QLatin1Char('.'));
     if (dot < 0)
         return whole;
     const QStringView rest = t.mid(dot + 1);
     long double minutes = 0, seconds = 0, fraction = 0;
     if (rest.size() >= 2) {
-        minutes = rest.left(2).toInt();
+        minutes = twoDigits(rest.left(2));
         if (rest.size() - 2 >= 2) {
-            seconds = rest.mid(2, 2).toInt();
+            seconds = twoDigits(rest.mid(2, 2));
             const QStringView r = rest.mid(4);
             if (!r.isEmpty()) {
                 QVarLengthArray<char16_t, 64> decimal;

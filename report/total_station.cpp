@@ -724,20 +724,20 @@ void adjustmentsComment(TZidUduReport& report, const WalkPosition& pos)
 void HandleStationComment(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 {
     const QString& line = pos.line;
-    const bool computation = line.startsWith(QLatin1String("--Offset GPS by "))
-                             || line.startsWith(QLatin1String("--Offset GPS,PN"))
-                             || line.startsWith(QLatin1String("--Adjustments: "));
+    const bool computation = StartsWithAscii(line, "--Offset GPS by ")
+                             || StartsWithAscii(line, "--Offset GPS,PN")
+                             || StartsWithAscii(line, "--Adjustments: ");
     if (!report.Options.CheckBoxCalcPts) {
         if (computation)
             MarkLine(report, pos.index, LineClass::NotUsed, LineReason::OptionOff);
         return;
     }
     const qsizetype before = report.ReportSL.size();
-    if (line.startsWith(QLatin1String("--Offset GPS by ")))
+    if (StartsWithAscii(line, "--Offset GPS by "))
         offsetMethodComment(report, state, pos);
-    else if (line.startsWith(QLatin1String("--Offset GPS,PN")))
+    else if (StartsWithAscii(line, "--Offset GPS,PN"))
         auxiliaryObservationComment(report, state, pos);
-    else if (line.startsWith(QLatin1String("--Adjustments: ")))
+    else if (StartsWithAscii(line, "--Adjustments: "))
         adjustmentsComment(report, pos);
     if (computation && report.ReportSL.size() > before)
         MarkLine(report, pos.index, LineClass::Reported, LineReason::PointComputation);

@@ -176,6 +176,15 @@ TEST(JobSetupReport, StreamNameFromQuotedText)
     }
 }
 
+// The geoid file comes from the Polish controllers' comment as from the English one.
+TEST(JobSetupReport, GeoidFileFromPolishAndEnglishComments)
+{
+    const QStringList lines = GenerateLines(Lines({"--Plik odstepów geoidy: PL-geoid-2011.gsf",
+                                                   "--Geoid Separation File: \\Geoids\\g2.gsf"}));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Plik geoidy: PL-geoid-2011.gsf"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Plik geoidy: \\Geoids\\g2.gsf"))) << lines.join('\n').toStdString();
+}
+
 TEST(JobSetupReport, RtkCommentWithoutNetworkKeepsTheStream)
 {
     const QStringList lines = GenerateLines(Lines({"--Mount 'ABC_MAC' connected", "--RTK Method: RTCM3", "EQ,RS5,RXR"}));
