@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -267,6 +268,16 @@ const std::vector<std::uint16_t>& windows1250Bytes()
 // The text in windows-1250 appended to out; characters the page lacks as &#NNN;.
 void appendWindows1250(QByteArray& out, QStringView text)
 {
+    // ASCII (nearly every report line) is itself in the page: copied unit by unit.
+    char16_t any = 0;   // the bits of every unit: one pass the compiler vectorises
+    for (const QChar c : text)
+        any |= c.unicode();
+    if (any < 0x80) {
+        const qsizetype at = out.size();
+        out.resize(at + text.size());
+        std::transform(text.begin(), text.end(), out.data() + at, [](QChar c) { return static_cast<char>(c.unicode()); });
+        return;
+    }
     const std::vector<std::uint16_t>& table = windows1250Bytes();
     // One byte per unit while the page holds them all, written in place.
     const qsizetype start = out.size();

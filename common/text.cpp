@@ -284,7 +284,8 @@ void AssignText(QString& target, QStringView text)
         target = text.toString();
         return;
     }
-    target.resize(text.size());
+    if (target.size() != text.size())   // a value of the same length (most are) needs no resize call
+        target.resize(text.size());
     std::copy(text.begin(), text.end(), target.data());
 }
 

@@ -457,8 +457,9 @@ QString normalizeSolution(QString s)
         s = QStringLiteral("SFdual");
     else if (s == QLatin1String("RTK Fixed"))
         s = QStringLiteral("Fix");
-    if (s.indexOf(u"FIXED") >= 0)   // searched as UTF-16: the Latin-1 replace converts its texts first
-        s.replace(QLatin1String("FIXED"), QLatin1String("Fix"));
+    // UTF-16 texts: the Latin-1 replace converts its own texts on every call.
+    static const QString fixedWord = QStringLiteral("FIXED"), fixWord = QStringLiteral("Fix");
+    s.replace(fixedWord, fixWord);
     return s;
 }
 

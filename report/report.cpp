@@ -107,7 +107,13 @@ void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption
                 QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;</td>"));
             return;
         }
-        row.append(QLatin1String("<td>")).append(t).append(QLatin1String("</td>"));
+        // Built on the stack and appended once: a point row has a dozen cells.
+        QVarLengthArray<char16_t, 96> cell;
+        cell.append(u"<td>", 4);
+        for (const auto c : t)
+            cell.append(QChar(c).unicode());
+        cell.append(u"</td>", 5);
+        row.append(QStringView(cell.constData(), cell.size()));
         return;
     }
     if (w == 0) {
@@ -115,14 +121,19 @@ void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption
         return;
     }
     // Padded to |w| - 1 (left-aligned for positive w), then one separating blank; never cut.
+    // Built on the stack and appended once: a point row has a dozen cells.
     const qsizetype width = (w > 0 ? w : -w) - 1;
     const qsizetype pad = width > s.size() ? width - s.size() : 0;
+    QVarLengthArray<char16_t, 64> cell(s.size() + pad + 1);
+    char16_t* p = cell.data();
     if (w < 0)
-        row.resize(row.size() + pad, QLatin1Char(' '));
-    row.append(s);
+        p = std::fill_n(p, pad, u' ');
+    for (const auto c : s)
+        *p++ = QChar(c).unicode();
     if (w > 0)
-        row.resize(row.size() + pad, QLatin1Char(' '));
-    row.append(QLatin1Char(' '));
+        p = std::fill_n(p, pad, u' ');
+    *p = u' ';
+    row.append(QStringView(cell.constData(), cell.size()));
 }
 
 } // namespace
