@@ -13,6 +13,10 @@
 #include <QStringMatcher>
 #include <QVarLengthArray>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -196,6 +200,28 @@ QStringView RawFieldText(const QString& line, QLatin1StringView key)
     return fieldView(line, key);
 }
 
+namespace {
+
+// The first comma at or after from, or n. Eight units at a time where the processor can: the
+// walk looks for commas in every record it reads.
+qsizetype nextComma(const char16_t* d, qsizetype from, qsizetype n)
+{
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi16(u',');
+    for (; from + 8 <= n; from += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from));
+        const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(units, comma));
+        if (found != 0)
+            return from + (__builtin_ctz(static_cast<unsigned>(found)) >> 1);
+    }
+#endif
+    while (from < n && d[from] != u',')
+        ++from;
+    return from;
+}
+
+} // namespace
+
 void RawFieldTexts(QStringView line, const QLatin1StringView* keys, qsizetype count, QStringView* values)
 {
     // Each key's first two characters as one number, compared at every field start at once.
@@ -211,10 +237,18 @@ void RawFieldTexts(QStringView line, const QLatin1StringView* keys, qsizetype co
     const char16_t* d = line.utf16();
     const qsizetype n = line.size();
     qsizetype left = count;
-    for (qsizetype comma = 0; comma + 2 < n && left > 0; ++comma) {
-        if (d[comma] != u',')
-            continue;
+    // One pass over the commas: a key's value runs to the next comma, the next field's start.
+    qsizetype open = -1, openStart = 0;   // the key whose value runs on, and where it starts
+    for (qsizetype comma = nextComma(d, 0, n); comma < n; comma = nextComma(d, comma + 1, n)) {
+        if (open >= 0) {
+            values[open] = QStringView(d + openStart, comma - openStart);
+            open = -1;
+        }
         const qsizetype at = comma + 1;
+        if (left == 0)
+            break;
+        if (at + 1 >= n)
+            continue;   // no key fits
         const std::uint32_t head = std::uint32_t(d[at]) << 16 | d[at + 1];
         for (qsizetype k = 0; k < count; ++k) {
             const QLatin1StringView key = keys[k];
@@ -223,14 +257,23 @@ void RawFieldTexts(QStringView line, const QLatin1StringView* keys, qsizetype co
                 || !keyMatches(reinterpret_cast<const QChar*>(d) + at, key))
                 continue;
             const qsizetype start = at + key.size();
+            --left;
+            if (open < 0) {
+                open = k;
+                openStart = start;
+                // Found: never null from here on, even when it stays empty.
+                values[k] = QStringView(d + start, qsizetype(0));
+                continue;
+            }
+            // A second key at the same start (one key begins another): its value found now.
             qsizetype end = start;
             while (end < n && d[end] != u',')
                 ++end;
-            // A value found is never null, even when empty: the key is done.
             values[k] = QStringView(d + start, end - start);
-            --left;
         }
     }
+    if (open >= 0)
+        values[open] = QStringView(d + openStart, n - openStart);
 }
 
 void AssignRawField(QString& target, const BodyState& state, QLatin1StringView key, QStringView value)

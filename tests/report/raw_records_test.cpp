@@ -61,6 +61,41 @@ TEST(RawRecordFields, ReadRawField)
     }
 }
 
+// Several keys read in one pass give what reading each key alone gives: first field of a
+// key only, empty values, values at the line's end, a key that begins another one, a key
+// too long for the rest of the line, keys the line lacks.
+TEST(RawRecordFields, KeysReadInOnePassAsOneByOne)
+{
+    static constexpr QLatin1StringView kKeys[] = {QLatin1StringView("PD"), QLatin1StringView("PDOP:"),
+                                                  QLatin1StringView("TM"), QLatin1StringView("N "),
+                                                  QLatin1StringView("EL"), QLatin1StringView("--")};
+    const char* lines[] = {
+        "EP,TM09:00:00.2,PD1.6,N 5785000.0000,EL110.0000,--code",
+        ",PDOP:1.350,PD,TM,TM12:00:00,N ,EL",
+        "GS,EL1,EL2,--a,b,--c",
+        "--HSDV:0.011, PDOP:1.3",
+        ",",
+        "",
+        "GQ,P",
+        "X,N",
+        "JB,NMjob",
+    };
+    for (const char* text : lines) {
+        const QString line = QString::fromUtf8(text);
+        QStringView values[std::size(kKeys)];
+        RawFieldTexts(line, kKeys, values);
+        for (std::size_t k = 0; k < std::size(kKeys); ++k)
+            EXPECT_EQ(values[k].toString(), ReadRawField(line, kKeys[k], false)) << text << " / " << kKeys[k].data();
+    }
+    const QString line = QStringLiteral(",PDOP:1.350,PD,TM,TM12:00:00,N ,EL");
+    QStringView values[std::size(kKeys)];
+    RawFieldTexts(line, kKeys, values);
+    EXPECT_EQ(values[0], u"OP:1.350");   // "PD" is the start of "PDOP:"
+    EXPECT_EQ(values[1], u"1.350");
+    EXPECT_EQ(values[2], u"");           // the first TM, empty
+    EXPECT_FALSE(values[2].isNull());
+}
+
 // Field numbers read as from_chars reads them, to the last bit, for plain decimal texts of
 // every length and scale; texts it does not take whole get the lenient reading.
 TEST(RawRecordFields, RawNumberReadsAsFromChars)
