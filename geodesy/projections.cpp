@@ -215,10 +215,15 @@ CartesianPoint GeodeticToCartesian(const SystemParameters& s, GeodeticPoint poin
     const long double phi = point.latitude * kDegree;
     const long double lambda = point.longitude * kDegree;
     const long double e2 = Square(s.Eccentricity);
-    const long double N = s.SemiMajorAxis / std::sqrt(1 - e2 * Square(std::sin(phi)));
-    return {(N + point.height) * std::cos(phi) * std::cos(lambda),
-            (N + point.height) * std::cos(phi) * std::sin(lambda),
-            (N * (1 - e2) + point.height) * std::sin(phi)};
+    // Latitudes above 45 degrees (all of Poland) would take the library's slow reduction; an
+    // angle of many turns (only a hostile file's) keeps the library's exact one.
+    const auto sinCos = [](long double x) {
+        return std::fabs(x) <= 8 * kPi ? SinCos(x) : SinCosValue{std::sin(x), std::cos(x)};
+    };
+    const SinCosValue p = sinCos(phi), l = sinCos(lambda);
+    const long double N = s.SemiMajorAxis / std::sqrt(1 - e2 * Square(p.sin));
+    return {(N + point.height) * p.cos * l.cos, (N + point.height) * p.cos * l.sin,
+            (N * (1 - e2) + point.height) * p.sin};
 }
 
 GeodeticPoint CartesianToGeodetic(const SystemParameters& s, CartesianPoint point)
