@@ -21,30 +21,58 @@ void ConvertedRawLines::add(QStringView line, int sourceLine)
         numbers_->push_back(sourceLine);
 }
 
-void AppendPiece(QString& line, FixedText number)
+void ConvertedRawLines::addUtf8(QByteArrayView line, int sourceLine)
+{
+    lines_.appendUtf8(line);
+    if (numbers_)
+        numbers_->push_back(sourceLine);
+}
+
+namespace {
+
+// Number text is ASCII: written into a stack buffer, then appended to either kind of line.
+void appendAscii(QString& line, const char* first, const char* last) { line.append(QLatin1String(first, last)); }
+void appendAscii(Utf8Line& line, const char* first, const char* last) { line.append(first, last - first); }
+void appendText(QString& line, const QString& text) { line.append(text); }
+void appendText(Utf8Line& line, const QString& text) { AppendUtf8(line, text); }
+
+// The buffers hold every number the converters write; the text forms are for the rest.
+template <typename Line>
+void appendFixed(Line& line, FixedText number)
 {
     char buf[512];
     if (const char* end = FormatFixedTo(buf, buf + sizeof buf, number.decimals, number.value))
-        line.append(QLatin1String(buf, end));
+        appendAscii(line, buf, end);
     else
-        line.append(FormatFixed(number.decimals, number.value));
+        appendText(line, FormatFixed(number.decimals, number.value));
 }
 
-void AppendPiece(QString& line, WholeText number)
+template <typename Line>
+void appendWhole(Line& line, WholeText number)
 {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, number.value);
-    line.append(QLatin1String(buf, r.ptr));
+    appendAscii(line, buf, r.ptr);
 }
 
-void AppendPiece(QString& line, DmsText angle)
+template <typename Line>
+void appendDms(Line& line, DmsText angle)
 {
     char buf[64];
     if (const char* end = DegToDmsTo(buf, buf + sizeof buf, angle.degrees))
-        line.append(QLatin1String(buf, end));
+        appendAscii(line, buf, end);
     else
-        line.append(DegToDmsText(angle.degrees));
+        appendText(line, DegToDmsText(angle.degrees));
 }
+
+} // namespace
+
+void AppendPiece(QString& line, FixedText number) { appendFixed(line, number); }
+void AppendPiece(QString& line, WholeText number) { appendWhole(line, number); }
+void AppendPiece(QString& line, DmsText angle) { appendDms(line, angle); }
+void AppendPiece(Utf8Line& line, FixedText number) { appendFixed(line, number); }
+void AppendPiece(Utf8Line& line, WholeText number) { appendWhole(line, number); }
+void AppendPiece(Utf8Line& line, DmsText angle) { appendDms(line, angle); }
 
 bool IsFixedSolution(QStringView type)
 {
