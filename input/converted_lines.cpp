@@ -30,38 +30,51 @@ void ConvertedRawLines::addUtf8(QByteArrayView line, int sourceLine)
 
 namespace {
 
-// Number text is ASCII: written into a stack buffer, then appended to either kind of line.
-void appendAscii(QString& line, const char* first, const char* last) { line.append(QLatin1String(first, last)); }
-void appendAscii(Utf8Line& line, const char* first, const char* last) { line.append(first, last - first); }
+// Number text is ASCII, written by write(first, last) (its end, or nullptr when it does not
+// fit room bytes): through a stack buffer into a UTF-16 line, straight into a UTF-8 one.
+template <qsizetype Room, typename Write>
+bool appendWritten(QString& line, Write write)
+{
+    char buf[Room];
+    const char* end = write(buf, buf + Room);
+    if (end)
+        line.append(QLatin1String(buf, end));
+    return end != nullptr;
+}
+
+template <qsizetype Room, typename Write>
+bool appendWritten(Utf8Line& line, Write write)
+{
+    const qsizetype at = line.size();
+    line.resize(at + Room);
+    const char* end = write(line.data() + at, line.data() + at + Room);
+    line.resize(end ? end - line.data() : at);
+    return end != nullptr;
+}
+
 void appendText(QString& line, const QString& text) { line.append(text); }
 void appendText(Utf8Line& line, const QString& text) { AppendUtf8(line, text); }
 
-// The buffers hold every number the converters write; the text forms are for the rest.
+// The room holds every number the converters write; the text forms are for the rest.
 template <typename Line>
 void appendFixed(Line& line, FixedText number)
 {
-    char buf[512];
-    if (const char* end = FormatFixedTo(buf, buf + sizeof buf, number.decimals, number.value))
-        appendAscii(line, buf, end);
-    else
+    const auto write = [&](char* first, char* last) { return FormatFixedTo(first, last, number.decimals, number.value); };
+    if (!appendWritten<512>(line, write))
         appendText(line, FormatFixed(number.decimals, number.value));
 }
 
 template <typename Line>
 void appendWhole(Line& line, WholeText number)
 {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, number.value);
-    appendAscii(line, buf, r.ptr);
+    // 24 characters hold any long long.
+    appendWritten<24>(line, [&](char* first, char* last) { return std::to_chars(first, last, number.value).ptr; });
 }
 
 template <typename Line>
 void appendDms(Line& line, DmsText angle)
 {
-    char buf[64];
-    if (const char* end = DegToDmsTo(buf, buf + sizeof buf, angle.degrees))
-        appendAscii(line, buf, end);
-    else
+    if (!appendWritten<64>(line, [&](char* first, char* last) { return DegToDmsTo(first, last, angle.degrees); }))
         appendText(line, DegToDmsText(angle.degrees));
 }
 

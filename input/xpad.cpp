@@ -70,21 +70,21 @@ struct Record {
 };
 
 // The value of the first ",KEY" in the line, up to the next comma; empty when absent. Keys are
-// ASCII and compared in place.
+// ASCII letters (no commas), so the value ends at the comma after the key's own.
 template <size_t N>
 std::string_view field(const Record& record, const char (&key)[N])
 {
     constexpr size_t k = N - 1;
     const std::string_view line = record.line;
-    for (qsizetype c = 0; c < record.commas.size(); ++c) {
+    const qsizetype count = record.commas.size();
+    for (qsizetype c = 0; c < count; ++c) {
         const size_t start = record.commas[c] + 1 + k;
         if (start > line.size())
             break;
         if (std::memcmp(line.data() + record.commas[c] + 1, key, k) != 0)
             continue;
-        // The value ends at the next comma at or after its start (a key may hold commas).
-        const size_t end = line.find(',', start);
-        return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const size_t end = c + 1 < count ? record.commas[c + 1] : line.size();
+        return line.substr(start, end - start);
     }
     return {};
 }
