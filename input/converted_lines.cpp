@@ -28,6 +28,13 @@ void ConvertedRawLines::addUtf8(QByteArrayView line, int sourceLine)
         numbers_->push_back(sourceLine);
 }
 
+void ConvertedRawLines::reserve(qsizetype lines, qsizetype bytes)
+{
+    lines_.reserve(lines_.size() + lines, lines_.byteSize() + bytes);
+    if (numbers_)
+        numbers_->reserve(numbers_->size() + static_cast<size_t>(lines));
+}
+
 namespace {
 
 // Number text is ASCII, written by write(first, last) (its end, or nullptr when it does not

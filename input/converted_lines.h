@@ -25,6 +25,9 @@ public:
     virtual void add(QStringView line, int sourceLine) = 0;
     // The same line as UTF-8 bytes (as AppendUtf8 writes text).
     virtual void addUtf8(QByteArrayView line, int sourceLine) { add(QString::fromUtf8(line), sourceLine); }
+    // Room for about that many more lines and UTF-8 bytes, so a big job's lines are not
+    // copied each time their store grows.
+    virtual void reserve(qsizetype /*lines*/, qsizetype /*bytes*/) {}
 };
 
 // Collects the lines into a list, each string sized exactly, and their source line numbers
@@ -46,6 +49,7 @@ public:
     ConvertedRawLines(RawLines& lines, std::vector<int>* numbers) : lines_(lines), numbers_(numbers) {}
     void add(QStringView line, int sourceLine) override;
     void addUtf8(QByteArrayView line, int sourceLine) override;
+    void reserve(qsizetype lines, qsizetype bytes) override;
 
 private:
     RawLines& lines_;

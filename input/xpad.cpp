@@ -33,7 +33,12 @@ bool isAscii(std::string_view text)
     return any < 0x80;
 }
 
-QString decoded(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString decoded(std::string_view text)
+{
+    // Nearly every name is ASCII: copied as Latin-1, which costs far less than the UTF-8 decoder.
+    const auto n = static_cast<qsizetype>(text.size());
+    return isAscii(text) ? QString::fromLatin1(text.data(), n) : QString::fromUtf8(text.data(), n);
+}
 
 // The text decoded and cut to limit UTF-16 units, as the point keeps it.
 QString cut(std::string_view text, int limit)
@@ -376,6 +381,11 @@ void TMeasData::GenerateTdsRawLines(ConvertedLines& out)
     AppendAll(line, "VA,PV3,GN", VAGN);
     emit(gedLine);
 
+    // A GNSS point takes three lines (a fourth or more where the antenna or base changes) of
+    // some 200 bytes in all; room unused is never touched, so it costs no memory.
+    constexpr qsizetype kPointLines = 4, kPointBytes = 256;
+    const auto points = static_cast<qsizetype>(MeasPointList.size());
+    out.reserve(points * kPointLines, points * kPointBytes);
     const QHash<QString, TMeasPoint*> bases = basesByName(MeasPointList);
     QString lastBase;
     double lastAntenna = 1e20;
