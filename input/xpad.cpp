@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -43,7 +44,10 @@ QString decoded(std::string_view text)
 // The text decoded and cut to limit UTF-16 units, as the point keeps it.
 QString cut(std::string_view text, int limit)
 {
-    QString out = decoded(text);
+    // ASCII has a byte per unit: only the bytes kept are copied.
+    if (isAscii(text))
+        return QString::fromLatin1(text.data(), std::min(static_cast<qsizetype>(text.size()), qsizetype(limit)));
+    QString out = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     out.truncate(limit);
     return out;
 }
