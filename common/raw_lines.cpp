@@ -56,7 +56,12 @@ void RawLines::append(QStringView line)
 
 void RawLines::appendUtf8(QByteArrayView line)
 {
-    text_.append(line);
+    // Grown by resize, which reallocates in place where it can; append would copy the whole
+    // text into a new block each time it grows, both held for a moment.
+    const qsizetype start = text_.size();
+    text_.resize(start + line.size());
+    if (!line.isEmpty())
+        std::memcpy(text_.data() + start, line.data(), static_cast<size_t>(line.size()));
     endLine();
 }
 

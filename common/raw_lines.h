@@ -29,6 +29,8 @@ public:
     bool isEmpty() const { return ends_.empty(); }
     void clear();
     void reserve(qsizetype lines, qsizetype bytes);
+    // The bytes held, with the room kept before the first line: what reserve's bytes count.
+    qsizetype byteSize() const { return text_.size(); }
 
     // Line i decoded; i must be in range.
     QString at(qsizetype i) const { return QString::fromUtf8(bytes(i)); }

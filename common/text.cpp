@@ -299,18 +299,7 @@ void ClearText(QString& target)
 
 void AppendUtf8(QByteArray& out, QStringView text)
 {
-    char16_t any = 0;   // the bits of every unit: one pass the compiler vectorises
-    for (const QChar c : text)
-        any |= c.unicode();
-    if (any >= 0x80) {
-        out.append(text.toUtf8());
-        return;
-    }
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char* p = out.data() + start;
-    for (const QChar c : text)
-        *p++ = static_cast<char>(c.unicode());
+    AppendUtf8<QByteArray>(out, text);
 }
 
 QString HtmlEscape(const QString& text)

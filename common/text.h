@@ -46,6 +46,25 @@ QString HtmlEscape(const QString& text);
 // The text in UTF-8 appended to out; ASCII text (nearly every field file line) is copied unit
 // by unit, without an encoder or a temporary.
 void AppendUtf8(QByteArray& out, QStringView text);
+// The same into another byte buffer (one with size, resize, data and append of bytes, such as
+// a QVarLengthArray<char, N> a line is built in).
+template <typename Bytes>
+void AppendUtf8(Bytes& out, QStringView text)
+{
+    char16_t any = 0;   // the bits of every unit: one pass the compiler vectorises
+    for (const QChar c : text)
+        any |= c.unicode();
+    if (any >= 0x80) {
+        const QByteArray bytes = text.toUtf8();
+        out.append(bytes.constData(), bytes.size());
+        return;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* p = out.data() + start;
+    for (const QChar c : text)
+        *p++ = static_cast<char>(c.unicode());
+}
 
 // Whether text begins with the ASCII prefix, compared in place: record and comment prefixes
 // are tested on every line of a job, and most differ within their first three characters.

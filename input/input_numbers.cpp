@@ -4,19 +4,26 @@
 
 namespace trelvio {
 
-std::int32_t StrictInt(QStringView text)
+namespace {
+
+inline char16_t unit(QChar c) { return c.unicode(); }
+inline char16_t unit(char c) { return static_cast<unsigned char>(c); }
+
+template <typename Text>
+std::int32_t strictInt(Text text)
 {
+    const auto n = static_cast<qsizetype>(text.size());
     qsizetype i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
+    if (i < n && (unit(text[i]) == u'+' || unit(text[i]) == u'-')) {
+        negative = unit(text[i]) == u'-';
         ++i;
     }
-    if (i == text.size())
+    if (i == n)
         return 0;
     long long value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+    for (; i < n; ++i) {
+        const char16_t c = unit(text[i]);
         if (c < u'0' || c > u'9')
             return 0;
         value = value * 10 + (c - u'0');
@@ -29,6 +36,11 @@ std::int32_t StrictInt(QStringView text)
         return 0;
     return static_cast<std::int32_t>(value);
 }
+
+} // namespace
+
+std::int32_t StrictInt(QStringView text) { return strictInt(text); }
+std::int32_t StrictInt(std::string_view text) { return strictInt(text); }
 
 double ToDouble(long double value)
 {

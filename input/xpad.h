@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace trelvio {
@@ -86,7 +87,7 @@ struct TMeasData {
 private:
     void indexNewPoints();
     // The point a "GPS" record naming nr measures: the last GPS point of that name.
-    TMeasPoint* measuredPoint(QStringView nr);
+    TMeasPoint* measuredPoint(std::string_view nr);   // nr in UTF-8
 
     // First position of each name and of each (name, type), and the last position of each
     // (name, type), so look-ups stay constant-time.

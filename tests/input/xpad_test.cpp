@@ -3,10 +3,13 @@
 #include "common/datetime.h"
 
 #include "input/qt_printing.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
+#include <QStringEncoder>
 #include <QStringList>
+#include <QTemporaryDir>
 
 using namespace trelvio;
 
@@ -266,4 +269,56 @@ TEST_F(XpadTest, ManyPointsConvertInOnePass)
     const QStringList raw = convert(job);
     EXPECT_EQ(raw.size(), 3 + 2 + 1 + 3 * n);
     EXPECT_EQ(raw.last(), QStringLiteral("GS,PN%1,N %1.000,E 0.000,EL0.000,--").arg(n - 1));
+}
+
+// Records are read from the file's bytes: names in Polish letters must come out whole, cut at
+// the limits counted in characters, and find their point and base, whichever encoding the
+// file was written in.
+TEST_F(XpadTest, NonAsciiTextsInEitherEncoding)
+{
+    const QString job = QString::fromUtf8(
+        "JOB,NM\u0141\u00f3d\u017a.gfd,DT2019-05-14\n"
+        "LCS,NMUk\u0142ad 2000/7\n"
+        "PNT,NMBaza \u015awi\u0119tokrzyska,NO5544000,ET7431000,LT0.8726646259971648,LN0.3665191429188092,"
+        "HT250.5,TPGPS_BASE\n"
+        // 21 letters and a 12-letter code: cut to 20 and 10
+        "PNT,NM\u017b\u00f3\u0142\u0107-\u0105\u0119\u0107\u0142\u0144\u00f3\u015b\u017a\u017c"
+        "\u0104\u0118\u0106\u0141\u0143\u00d3\u015a,CDd\u0105b-\u017c\u00f3\u0142ty-\u0105\u0119,"
+        "NO5544100.123,ET7431200.456,EL212.345,LT0.872680,LN0.366530,HT252.678,TPGPS_POINT\n"
+        "GPS,PT\u017b\u00f3\u0142\u0107-\u0105\u0119\u0107\u0142\u0144\u00f3\u015b\u017a\u017c"
+        "\u0104\u0118\u0106\u0141\u0143\u00d3,BSBaza \u015awi\u0119tokrzyska,DT2019-05-14,US08:15:30,AH1.8\n"
+        "QTY,EP5,GP8,GS6,BD2,PD1.7,PH0.012,PV0.021,FQfix-\u0105\u0119\n");
+    const QStringList expected = lines({
+        "JB,NM\u0141\u00f3d\u017a,DT05-14-2019",
+        "CS,CO3,ZGPolska,ZNUk\u0142ad 2000/7,DNWGS84",
+        "VA,PV3,GN",
+        "RG,BT10:15:30",
+        "BP,PNBaza \u015awi\u0119tokrzyska,LA50.0000000000000,LN21.0000000000000,HT250.500,SG0",
+        "AH,DCROVER,MA1.8000",
+        "EP,TM10:15:30,LA50.0003171115716,LN21.0002239433748,HT252.678,RH0.012000,RV0.021000,DH,DV,GM10,CL1",
+        "GQ,DCROVER,SV16,PD1.700000,NE5",
+        "GS,PN\u017b\u00f3\u0142\u0107-\u0105\u0119\u0107\u0142\u0144\u00f3\u015b\u017a\u017c"
+        "\u0104\u0118\u0106\u0141\u0143\u00d3,N 5544100.123,E 7431200.456,EL212.345,--d\u0105b-\u017c\u00f3\u0142ty-",
+    });
+    QStringEncoder windows1250("windows-1250");
+    ASSERT_TRUE(windows1250.isValid());
+    const struct {
+        const char* encoding;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8", job.toUtf8()},
+        {"windows-1250", windows1250.encode(job)},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("job.raw"));
+        ASSERT_TRUE(testsupport::WriteTestFile(path, c.bytes));
+        TMeasData data;
+        QString error;
+        ASSERT_TRUE(data.ReadFileXpad(path, &error)) << c.encoding << ": " << error.toStdString();
+        QStringList raw;
+        data.GenerateTdsRawLines(raw);
+        EXPECT_EQ(raw, expected) << c.encoding;
+    }
 }
