@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace trelvio {
 
@@ -571,10 +572,6 @@ void reduceEllipsoidalHeight(const TZidUduReport& report, BodyState& state, bool
         h = FormatFixed(4, num(h) + antenna);
 }
 
-struct GridValues {
-    QString x, y, h;
-};
-
 // The fields of a GS line, read in one pass.
 struct StoredPointFields {
     enum { PN, Code, N, E, EL, kCount };
@@ -591,11 +588,14 @@ struct StoredPointFields {
     }
 };
 
-GridValues gridValues(const TZidUduReport& report, const BodyState& state, const StoredPointFields& fields,
-                      const QString& name)
+// The point's grid texts, read into the state's kept buffers.
+const GridValues& gridValues(const TZidUduReport& report, BodyState& state, const StoredPointFields& fields,
+                             const QString& name)
 {
     using F = StoredPointFields;
-    GridValues g{fields.text(state, F::N), fields.text(state, F::E), fields.text(state, F::EL)};
+    GridValues& g = state.obs.grid;
+    for (const auto& [text, key] : {std::pair{&g.x, F::N}, std::pair{&g.y, F::E}, std::pair{&g.h, F::EL}})
+        AssignRawField(*text, state, F::kKeys[key], fields.values[key]);
     CrdGridTexts(report, state.crd, name, g.x, g.y, g.h);
     if (state.antenna.delta != 0 && !g.h.isEmpty())
         g.h = FormatFixed(report.PrecH(), num(g.h) + state.antenna.delta);
@@ -692,7 +692,7 @@ void reportPoint(TZidUduReport& report, BodyState& state, const StoredPointField
         addHeader(report, state);
     reduceEllipsoidalHeight(report, state, noHeight);
 
-    const GridValues g = gridValues(report, state, fields, name);
+    const GridValues& g = gridValues(report, state, fields, name);
     QString epochs = obs.epochs;
     if (epochs.isEmpty())
         epochs = state.walk.fieldGenius ? obs.fgToleranceEpochs : QString::number(o.SpinEditDefECount);
@@ -702,7 +702,9 @@ void reportPoint(TZidUduReport& report, BodyState& state, const StoredPointField
 
     // One row per point adds up on a big job: the cells are appended straight into the row
     // (the row of RpRow, the cells of RpCellsGrid and the quality cells).
-    QString r;
+    // Built in a kept buffer, warm in the cache, and copied out at its size.
+    QString& r = obs.rowBuffer;
+    ClearText(r);
     r.reserve(report.HtmlMode ? 512 : 256);
     if (report.HtmlMode) {
         r.append(QLatin1String("<tr>"));
@@ -740,8 +742,7 @@ void reportPoint(TZidUduReport& report, BodyState& state, const StoredPointField
     }
     if (report.HtmlMode)
         r.append(QLatin1String("</tr>"));
-    r.squeeze();   // the row stays in the report: keep only what it holds
-    report.RpAddLine(r);
+    report.RpAddLine(QString(r.constData(), r.size()));
 
     const double x = num(g.x), y = num(g.y);
     report.sppointlist.push_back(

@@ -14,6 +14,11 @@ class TZidUduReport;
 struct BodyState;
 struct WalkPosition;
 
+// The grid coordinates of a stored point as its row shows them.
+struct GridValues {
+    QString x, y, h;
+};
+
 // Texts the records fill and the next point row consumes; empty = no value.
 struct ObservationState {
     QString pointName;           // name of the next GS without PN (a DE sets it)
@@ -39,6 +44,10 @@ struct ObservationState {
 
     // Lines already in MemoWinkalkBP, so each distinct base line goes in once.
     QSet<QString> winkalkBaseLines;
+    // Buffers each point's row and grid texts are built in (kept: a heap block each per
+    // point adds up on a big job).
+    QString rowBuffer;
+    GridValues grid;
     // HTML anchors already written, so a point measured twice gets distinct ones.
     QSet<QString> anchors;
     // The zone's offset over the quarter hour of the last GPS time: consecutive GQ records

@@ -19,8 +19,10 @@
 #include <QScopeGuard>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace trelvio {
@@ -167,10 +169,71 @@ void TZidUduReport::RpAppendFixedCell(QString& row, double value, int decimals, 
         RpAppendCell(row, QStringView(FormatFixed(decimals, value)), w);
 }
 
+namespace {
+
+// A plain decimal text (at most 15 digits) shown at no more places than it has, or with only
+// zeros beyond them, is its own rounding: FormatFixed of its value gives its digits, the whole
+// part without leading zeros and the places filled up with zeros. Written to out without
+// reading and printing the number; false for any other text.
+bool ownRounding(QStringView text, int decimals, char* out, qsizetype& length)
+{
+    const qsizetype n = text.size();
+    qsizetype i = n > 0 && text[0] == u'-' ? 1 : 0;
+    const bool negative = i == 1;
+    const auto digitAt = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
+    while (digitAt(i) && text[i] == u'0' && digitAt(i + 1))
+        ++i;   // leading zeros of the whole part
+    const qsizetype wholeStart = i;
+    while (digitAt(i))
+        ++i;
+    const qsizetype wholeEnd = i;
+    qsizetype fractionStart = i, fractionEnd = i;
+    if (i < n && text[i] == u'.') {
+        fractionStart = fractionEnd = ++i;
+        while (digitAt(fractionEnd))
+            ++fractionEnd;
+    }
+    const qsizetype digits = (wholeEnd - (negative ? 1 : 0)) + (fractionEnd - fractionStart);
+    const qsizetype whole = std::max<qsizetype>(wholeEnd - wholeStart, 1);
+    if (fractionEnd != n || digits == 0 || digits > 15 || decimals < 0 || whole + decimals > 15)
+        return false;
+    for (qsizetype k = fractionStart + decimals; k < fractionEnd; ++k)
+        if (text[k] != u'0')
+            return false;   // rounding needed: the value's binary form decides it
+    char* p = out;
+    bool nonZero = false;
+    const auto put = [&](char c) {
+        nonZero = nonZero || c != '0';
+        *p++ = c;
+    };
+    if (wholeEnd == wholeStart)
+        put('0');
+    for (qsizetype k = wholeStart; k < wholeEnd; ++k)
+        put(static_cast<char>(text[k].unicode()));
+    if (decimals > 0) {
+        *p++ = '.';
+        for (qsizetype k = 0; k < decimals; ++k)
+            put(fractionStart + k < fractionEnd ? static_cast<char>(text[fractionStart + k].unicode()) : '0');
+    }
+    length = p - out;
+    if (negative && nonZero) {   // a zero shows no sign
+        std::memmove(out + 1, out, static_cast<size_t>(length));
+        out[0] = '-';
+        ++length;
+    }
+    return true;
+}
+
+} // namespace
+
 void TZidUduReport::RpAppendNumberCell(QString& row, const QString& text, int decimals, int w) const
 {
+    char digits[40];
+    qsizetype length = 0;
     if (text.isEmpty())
         RpAppendCell(row, QStringView(), w);
+    else if (ownRounding(text, decimals, digits, length))
+        RpAppendCell(row, QLatin1StringView(digits, length), w);
     else
         RpAppendFixedCell(row, RawNumber(text), decimals, w);
 }

@@ -1,5 +1,10 @@
 #include "common/workflow.h"
+#include "report/raw_records.h"
 #include "report/report.h"
+
+#include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +75,41 @@ TEST_F(ReportDocumentTest, LineOperationsFollowTheTableState)
     report.RpFinishTable();
     EXPECT_EQ(report.ReportSL.last(), "");
     EXPECT_EQ(report.mode, ModeNone);
+}
+
+// A number cell shows what printing the field's value gives, however the text is written:
+// leading zeros, signed zeros, places to fill or to drop, rounding, texts that are no plain
+// decimal. Random texts checked against reading the value and printing it.
+TEST_F(ReportDocumentTest, NumberCellsShowThePrintedValue)
+{
+    std::mt19937_64 random(1213);
+    const char* pieces[] = {"0", "00", "5", "9", "1", "-", ".", "e", "+", ",", " "};
+    std::vector<QString> texts = {"-0.000", "-0", "0", "-.5", "5.", ".", "-", "007.50", "12.3400", "0.0005",
+                                  "2.0625", "999999999999.999", "1e3", "+4", "1,5", "-12.3450"};
+    for (int k = 0; k < 40000; ++k) {
+        std::string t = random() % 3 == 0 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 16);
+        const int dot = static_cast<int>(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == dot && d > 0)
+                t += '.';
+            t += random() % 4 == 0 ? '0' : static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 50 == 0)
+            t.insert(random() % (t.size() + 1), pieces[random() % std::size(pieces)]);
+        texts.push_back(QString::fromStdString(t));
+    }
+    for (const bool html : {false, true}) {
+        report.HtmlMode = html;
+        for (const QString& text : texts) {
+            for (const int decimals : {0, 1, 3, 4, 6}) {
+                QString cell, printed;
+                report.RpAppendNumberCell(cell, text, decimals, 12);
+                report.RpAppendFixedCell(printed, RawNumber(text), decimals, 12);
+                ASSERT_EQ(cell, printed) << text.toStdString() << " at " << decimals;
+            }
+        }
+    }
 }
 
 TEST(DmsTextToDeg, PackedAngles)
