@@ -22,6 +22,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace trelvio {
 
@@ -659,6 +660,35 @@ void accountSynthesizedBase(LineAccount& a, int index, int vectorIndex)
     a.Mark(vectorIndex, LineClass::Read, LineReason::BaseValues);
 }
 
+// Decodes lines into the buffers of lines the walk has left behind: a job has hundreds of
+// thousands of lines, each a heap block and a decoder call otherwise.
+class LineDecoder {
+public:
+    QString decode(QByteArrayView bytes)
+    {
+        QString out = std::exchange(spare_, QString());
+        unsigned char any = 0;   // the bits of every byte: one pass the compiler vectorises
+        for (const char c : bytes)
+            any |= static_cast<unsigned char>(c);
+        if (any >= 0x80 || !out.isDetached())
+            return QString::fromUtf8(bytes);
+        out.resize(bytes.size());
+        char16_t* d = reinterpret_cast<char16_t*>(out.data());
+        for (qsizetype k = 0; k < bytes.size(); ++k)
+            d[k] = static_cast<unsigned char>(bytes[k]);
+        return out;
+    }
+    // A line the walk needs no more: its buffer serves the next one, unless something shares it.
+    void recycle(QString& line)
+    {
+        if (line.isDetached())
+            spare_ = std::move(line);
+    }
+
+private:
+    QString spare_;
+};
+
 } // namespace
 
 void WalkRawLines(TZidUduReport& report, BodyState& state)
@@ -694,6 +724,7 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
     TagCache tags;
     // The index of the line pos.nextLine holds: decoded once for both of its turns.
     int nextIndex = -1;
+    LineDecoder decoder;
     bool readAgain = false;
     for (int i = 0; i < n;) {
         if (i % GenerationControl::kCheckEvery == 0 && !readAgain)
@@ -705,7 +736,7 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
             line = std::move(pos.nextLine);
             nextIndex = -1;
         } else {
-            line = raw[i];
+            line = decoder.decode(raw.bytes(i));
         }
         bool revived = false;
         if (accounting)
@@ -753,11 +784,12 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
             pos.prevTag = std::move(pos.tag);
             pos.tag = tags.of(line);
             pos.line = std::move(line);
+            decoder.recycle(pos.prevLine);
             pos.prevLine = std::move(prevLine);
             if (i + 1 >= n) {
-                pos.nextLine = raw[i];
+                pos.nextLine = decoder.decode(raw.bytes(i));
             } else if (nextIndex != i + 1) {
-                pos.nextLine = raw[i + 1];
+                pos.nextLine = decoder.decode(raw.bytes(i + 1));
                 nextIndex = i + 1;
             }
             const qsizetype reportLinesBefore = accounting ? report.ReportSL.size() : 0;
@@ -771,6 +803,8 @@ void WalkRawLines(TZidUduReport& report, BodyState& state)
             const bool blank = line.trimmed().isEmpty();
             account.Mark(i, blank ? LineClass::Skipped : LineClass::NotUsed, blank ? LineReason::Blank : LineReason::TooShort);
         }
+        if (!dispatched)
+            decoder.recycle(prevLine);
         prevLine = dispatched ? std::move(pos.line) : std::move(line);
         if (!readAgain)
             ++i;
