@@ -671,11 +671,15 @@ void addSketchPoint(TZidUduReport& report, const BodyState& state, const QString
 // a repeated measurement gets "name-2", "name-3" ... (never a name already used).
 QString uniqueAnchor(ObservationState& obs, const QString& name)
 {
+    // Inserted straight away: a name new to the set (nearly every one) is hashed once.
     QString anchor = name;
-    for (int n = 2; obs.anchors.contains(anchor); ++n)
+    for (int n = 2;; ++n) {
+        const qsizetype before = obs.anchors.size();
+        obs.anchors.insert(anchor);
+        if (obs.anchors.size() != before)
+            return anchor;
         anchor = name + QLatin1Char('-') + QString::number(n);
-    obs.anchors.insert(anchor);
-    return anchor;
+    }
 }
 
 void reportPoint(TZidUduReport& report, BodyState& state, const StoredPointFields& fields, const QString& name,
