@@ -35,6 +35,14 @@ void RawLines::clear()
     start_ = 0;
 }
 
+void RawLines::adoptPacked(QByteArray&& text, std::vector<std::uint32_t>&& ends)
+{
+    Q_ASSERT(text.size() <= kMaxBytes && (ends.empty() ? text.isEmpty() : ends.back() == text.size()));
+    text_ = std::move(text);
+    ends_ = std::move(ends);
+    start_ = 0;
+}
+
 void RawLines::reserveFront(qsizetype bytes)
 {
     Q_ASSERT(isEmpty() && text_.isEmpty() && bytes >= 0 && bytes <= kMaxBytes);

@@ -52,6 +52,9 @@ public:
     void append(QStringView line);
     // Line bytes known to be valid UTF-8 (as decoding and encoding the line would give them).
     void appendUtf8(QByteArrayView line);
+    // Replaces the lines by valid UTF-8 lines already packed one after another in text (its
+    // size their total), ends[i] the end of line i: the buffer is taken over, not copied.
+    void adoptPacked(QByteArray&& text, std::vector<std::uint32_t>&& ends);
     // A line put before all others, for the odd line known only at the end: into the room
     // reserveFront kept while it fits, else every line moves.
     void prepend(QStringView line);

@@ -149,8 +149,11 @@ QStringView fieldView(const QString& line, Key key)
     return {};
 }
 
-bool isKey(QLatin1StringView key, char a, char b) { return key.size() == 2 && key[0] == QLatin1Char(a) && key[1] == QLatin1Char(b); }
-bool isKey(QStringView key, char a, char b) { return key.size() == 2 && key[0] == QLatin1Char(a) && key[1] == QLatin1Char(b); }
+template <typename Key>
+bool isKey(Key key, char a, char b)
+{
+    return key.size() == 2 && QChar(key[0]) == QLatin1Char(a) && QChar(key[1]) == QLatin1Char(b);
+}
 
 // Whether a value reads as other than its text: a missing height, or a FieldGenius angle.
 template <typename Key>
@@ -226,9 +229,8 @@ qsizetype nextComma(const char16_t* d, qsizetype from, qsizetype n)
 void RawFieldTexts(QStringView line, const QLatin1StringView* keys, qsizetype count, QStringView* values)
 {
     // Each key's first two characters as one number, compared at every field start at once.
-    constexpr qsizetype kMaxKeys = 16;
-    Q_ASSERT(count <= kMaxKeys);
-    std::uint32_t heads[kMaxKeys];
+    Q_ASSERT(count <= kMaxFieldKeys);
+    std::uint32_t heads[kMaxFieldKeys];
     for (qsizetype k = 0; k < count; ++k) {
         Q_ASSERT(keys[k].size() >= 2);
         heads[k] = std::uint32_t(static_cast<unsigned char>(keys[k][0].toLatin1())) << 16

@@ -59,10 +59,13 @@ void ReadRawFieldInto(QString& target, const BodyState& state, const QString& li
 QStringView RawFieldText(const QString& line, QLatin1StringView key);
 // The texts of several keys of one line, found in one pass over its fields: values[k] is what
 // RawFieldText gives for keys[k] (empty when the line lacks the key). The views hold the line.
+// Up to kMaxFieldKeys keys of two characters or more.
+constexpr qsizetype kMaxFieldKeys = 16;
 void RawFieldTexts(QStringView line, const QLatin1StringView* keys, qsizetype count, QStringView* values);
 template <std::size_t N>
 void RawFieldTexts(QStringView line, const QLatin1StringView (&keys)[N], QStringView (&values)[N])
 {
+    static_assert(N <= kMaxFieldKeys);
     RawFieldTexts(line, keys, static_cast<qsizetype>(N), values);
 }
 // Sets target to such a text as ReadRawFieldInto would read it.
