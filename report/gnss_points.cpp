@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace trelvio {
@@ -502,8 +503,13 @@ QString wgsHeader(const TZidUduReport& report, const BodyState& state)
 void appendWgsCells(QString& row, const TZidUduReport& report, const BodyState& state, bool noHeight)
 {
     const ObservationState& obs = state.obs;
+    // Each angle read once for both the B, L cells and the geocentric position.
+    const auto degrees = [](const QString& angle) {
+        return angle.isEmpty() ? std::optional<double>() : static_cast<double>(DmsTextToDeg(angle));
+    };
+    const std::optional<double> lat = degrees(obs.latitude), lon = degrees(obs.longitude);
     if (showsBLH(report, state))
-        report.RpAppendCellsBLH(row, obs.latitude, obs.longitude, obs.ellipsoidalHeight);
+        report.RpAppendCellsBLH(row, lat, lon, obs.ellipsoidalHeight);
     if (!showsGeocentric(report, state))
         return;
     const bool absolute = showsAbsoluteXYZ(report, state);
@@ -512,14 +518,13 @@ void appendWgsCells(QString& row, const TZidUduReport& report, const BodyState& 
     const int w = d + (absolute ? 10 : 8);
     // Without a position (or, antenna 99, without its height) there is nothing to convert:
     // empty cells, not the geocentre.
-    if (obs.latitude.isEmpty() || obs.longitude.isEmpty() || noHeight) {
+    if (!lat || !lon || noHeight) {
         for (int k = 0; k < 3; ++k)
             report.RpAppendCell(row, QStringView(), w);
         return;
     }
     double X = 0, Y = 0, Z = 0;
-    GeodeticToCartesian(static_cast<double>(DmsTextToDeg(obs.latitude)), static_cast<double>(DmsTextToDeg(obs.longitude)),
-                        num(obs.ellipsoidalHeight), X, Y, Z);
+    GeodeticToCartesian(*lat, *lon, num(obs.ellipsoidalHeight), X, Y, Z);
     if (!absolute) {
         X -= state.base.geoX;
         Y -= state.base.geoY;

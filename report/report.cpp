@@ -276,11 +276,20 @@ QString TZidUduReport::RpCellsBLH(const QString& lat, const QString& lon, const 
 
 void TZidUduReport::RpAppendCellsBLH(QString& row, const QString& lat, const QString& lon, const QString& h) const
 {
-    for (const QString* angle : {&lat, &lon}) {
-        if (angle->isEmpty())
-            RpAppendCell(row, QStringView(), PrecBL() + 5);
+    const auto degrees = [](const QString& angle) {
+        return angle.isEmpty() ? std::optional<double>() : static_cast<double>(DmsTextToDeg(angle));
+    };
+    RpAppendCellsBLH(row, degrees(lat), degrees(lon), h);
+}
+
+void TZidUduReport::RpAppendCellsBLH(QString& row, std::optional<double> lat, std::optional<double> lon,
+                                     const QString& h) const
+{
+    for (const std::optional<double>& angle : {lat, lon}) {
+        if (angle)
+            RpAppendFixedCell(row, *angle, PrecBL(), PrecBL() + 5);
         else
-            RpAppendFixedCell(row, static_cast<double>(DmsTextToDeg(*angle)), PrecBL(), PrecBL() + 5);
+            RpAppendCell(row, QStringView(), PrecBL() + 5);
     }
     RpAppendCell(row, QStringView(ReformatNumber(h, 0, PrecH())), PrecH() + 6);
 }

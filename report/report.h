@@ -166,6 +166,8 @@ public:
     QString RpHdrBLH() const;
     QString RpCellsBLH(const QString& lat, const QString& lon, const QString& h) const;
     void RpAppendCellsBLH(QString& row, const QString& lat, const QString& lon, const QString& h) const;
+    // The same from angles already read (in degrees; none for an empty angle).
+    void RpAppendCellsBLH(QString& row, std::optional<double> lat, std::optional<double> lon, const QString& h) const;
     QString RpHdrXYZ() const;
     QString RpCellsXYZ(const QString& x, const QString& y, const QString& z) const;
     QString RpHdrDXYZ() const;
