@@ -93,6 +93,15 @@ QString TZidUduReport::RpBold(const QString& s) const
 
 namespace {
 
+// Room for n more units at the end of row, written in place: a point row has a dozen cells,
+// and an append of each would copy it once more.
+char16_t* grow(QString& row, qsizetype n)
+{
+    const qsizetype at = row.size();
+    row.resize(at + n);
+    return reinterpret_cast<char16_t*>(row.data()) + at;
+}
+
 // One cell for RpAppendCell, whatever view holds its text.
 template <typename View>
 void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption)
@@ -109,13 +118,11 @@ void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption
                 QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;</td>"));
             return;
         }
-        // Built on the stack and appended once: a point row has a dozen cells.
-        QVarLengthArray<char16_t, 96> cell;
-        cell.append(u"<td>", 4);
+        char16_t* p = grow(row, t.size() + 9);
+        p = std::copy_n(u"<td>", 4, p);
         for (const auto c : t)
-            cell.append(QChar(c).unicode());
-        cell.append(u"</td>", 5);
-        row.append(QStringView(cell.constData(), cell.size()));
+            *p++ = QChar(c).unicode();
+        std::copy_n(u"</td>", 5, p);
         return;
     }
     if (w == 0) {
@@ -123,11 +130,9 @@ void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption
         return;
     }
     // Padded to |w| - 1 (left-aligned for positive w), then one separating blank; never cut.
-    // Built on the stack and appended once: a point row has a dozen cells.
     const qsizetype width = (w > 0 ? w : -w) - 1;
     const qsizetype pad = width > s.size() ? width - s.size() : 0;
-    QVarLengthArray<char16_t, 64> cell(s.size() + pad + 1);
-    char16_t* p = cell.data();
+    char16_t* p = grow(row, s.size() + pad + 1);
     if (w < 0)
         p = std::fill_n(p, pad, u' ');
     for (const auto c : s)
@@ -135,7 +140,6 @@ void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption
     if (w > 0)
         p = std::fill_n(p, pad, u' ');
     *p = u' ';
-    row.append(QStringView(cell.constData(), cell.size()));
 }
 
 } // namespace
