@@ -397,10 +397,31 @@ QString SolutionName(const QString& gmCode)
     }
 }
 
+namespace {
+
+constexpr std::uint32_t kDeletionBits = 1u << 16;
+
+// A 16-bit fingerprint of a name (FNV-1a over its units, folded): only sorts names for the
+// bit table, the name table decides.
+std::uint32_t nameFingerprint(const QString& name)
+{
+    std::uint32_t h = 2166136261u;
+    for (const QChar c : name)
+        h = (h ^ c.unicode()) * 16777619u;
+    return (h ^ (h >> 16)) & (kDeletionBits - 1);
+}
+
+} // namespace
+
 bool IsDeletedFurtherDown(const WalkState& walk, const QString& name, int index)
 {
     if (walk.lastDeletion.isEmpty())
         return false;
+    if (!walk.deletionBits.empty()) {
+        const std::uint32_t f = nameFingerprint(name);
+        if (!(walk.deletionBits[f / 64] >> (f % 64) & 1))
+            return false;
+    }
     const auto it = walk.lastDeletion.constFind(name);
     return it != walk.lastDeletion.constEnd() && it.value() > index;
 }
@@ -434,6 +455,7 @@ void BuildDeletedPointList(TZidUduReport& report, BodyState& state)
     WalkState& walk = state.walk;
     walk.deletedPoints.clear();
     walk.lastDeletion.clear();
+    walk.deletionBits.clear();
     const RawLines& raw = report.RawFileSL;
     for (int i = 0; i < raw.size(); ++i) {
         if (!raw.startsWith(i, "DP,PN"))
@@ -441,6 +463,10 @@ void BuildDeletedPointList(TZidUduReport& report, BodyState& state)
         const QString name = raw[i].mid(5);
         walk.deletedPoints.push_back({name, i});
         walk.lastDeletion[name] = i;   // lines ascend, so the last one is the largest
+        if (walk.deletionBits.empty())
+            walk.deletionBits.assign(kDeletionBits / 64, 0);
+        const std::uint32_t f = nameFingerprint(name);
+        walk.deletionBits[f / 64] |= std::uint64_t(1) << (f % 64);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace trelvio {
@@ -31,6 +32,9 @@ struct WalkState {
     std::vector<dppt> deletedPoints;
     // Point name -> the largest raw index that deletes it: "deleted further down" in O(1).
     QHash<QString, int> lastDeletion;
+    // One bit per short fingerprint of a deleted name: a name whose bit is clear is deleted
+    // nowhere, told without hashing it in full (every stored point asks).
+    std::vector<std::uint64_t> deletionBits;
 
     // The raw indexes, ascending, of the lines that carry the rover's base ID label after their
     // first character. Built once per body; few jobs have any.
