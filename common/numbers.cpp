@@ -112,15 +112,17 @@ char* scaledIntegerChars(char* first, char* last, int decimals, long long k)
     char* p = first;
     if (k < 0)
         *p++ = '-';
+    // Digit by digit: a number is a few of them, where a library copy costs more than it moves.
     if (whole == 0)
         *p++ = '0';
-    else
-        p = std::copy(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(whole), p);
+    for (size_t i = 0; i < whole; ++i)
+        *p++ = d[i];
     if (decimals > 0) {
         *p++ = '.';
         for (size_t z = d.size() - whole; z < static_cast<size_t>(decimals); ++z)
             *p++ = '0';
-        p = std::copy(d.begin() + static_cast<std::ptrdiff_t>(whole), d.end(), p);
+        for (size_t i = whole; i < d.size(); ++i)
+            *p++ = d[i];
     }
     return p;
 }

@@ -280,13 +280,16 @@ void AssignText(QString& target, QStringView text)
         ClearText(target);
         return;
     }
-    if (!target.isDetached() || target.capacity() < text.size()) {
+    if (!target.isDetached()) {
         target = text.toString();
         return;
     }
     if (target.size() != text.size())   // a value of the same length (most are) needs no resize call
         target.resize(text.size());
-    std::copy(text.begin(), text.end(), target.data());
+    // Unit by unit: values are a few characters, where a library copy costs more than it moves.
+    QChar* d = target.data();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        d[i] = text[i];
 }
 
 void ClearText(QString& target)

@@ -126,7 +126,9 @@ void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption
         return;
     }
     if (w == 0) {
-        row.append(s);
+        char16_t* p = grow(row, s.size());
+        for (const auto c : s)
+            *p++ = QChar(c).unicode();
         return;
     }
     // Padded to |w| - 1 (left-aligned for positive w), then one separating blank; never cut.
@@ -178,8 +180,8 @@ namespace {
 // A plain decimal text (at most 15 digits) shown at no more places than it has, or with only
 // zeros beyond them, is its own rounding: FormatFixed of its value gives its digits, the whole
 // part without leading zeros and the places filled up with zeros. Written to out without
-// reading and printing the number; false for any other text.
-bool ownRounding(QStringView text, int decimals, char* out, qsizetype& length)
+// reading and printing the number (from first on); false for any other text.
+bool ownRounding(QStringView text, int decimals, char* out, const char*& first, qsizetype& length)
 {
     const qsizetype n = text.size();
     qsizetype i = n > 0 && text[0] == u'-' ? 1 : 0;
@@ -204,7 +206,8 @@ bool ownRounding(QStringView text, int decimals, char* out, qsizetype& length)
     for (qsizetype k = fractionStart + decimals; k < fractionEnd; ++k)
         if (text[k] != u'0')
             return false;   // rounding needed: the value's binary form decides it
-    char* p = out;
+    // Written after room for a sign, which a zero does not show.
+    char* p = out + 1;
     bool nonZero = false;
     const auto put = [&](char c) {
         nonZero = nonZero || c != '0';
@@ -219,12 +222,9 @@ bool ownRounding(QStringView text, int decimals, char* out, qsizetype& length)
         for (qsizetype k = 0; k < decimals; ++k)
             put(fractionStart + k < fractionEnd ? static_cast<char>(text[fractionStart + k].unicode()) : '0');
     }
-    length = p - out;
-    if (negative && nonZero) {   // a zero shows no sign
-        std::memmove(out + 1, out, static_cast<size_t>(length));
-        out[0] = '-';
-        ++length;
-    }
+    first = negative && nonZero ? out : out + 1;
+    *out = '-';
+    length = p - first;
     return true;
 }
 
@@ -233,11 +233,12 @@ bool ownRounding(QStringView text, int decimals, char* out, qsizetype& length)
 void TZidUduReport::RpAppendNumberCell(QString& row, const QString& text, int decimals, int w) const
 {
     char digits[40];
+    const char* first = digits;
     qsizetype length = 0;
     if (text.isEmpty())
         RpAppendCell(row, QStringView(), w);
-    else if (ownRounding(text, decimals, digits, length))
-        RpAppendCell(row, QLatin1StringView(digits, length), w);
+    else if (ownRounding(text, decimals, digits, first, length))
+        RpAppendCell(row, QLatin1StringView(first, length), w);
     else
         RpAppendFixedCell(row, RawNumber(text), decimals, w);
 }
@@ -426,10 +427,11 @@ long double DmsTextToDeg(const QString& text)
             seconds = twoDigits(rest.mid(2, 2));
             const QStringView r = rest.mid(4);
             if (!r.isEmpty()) {
-                QVarLengthArray<char16_t, 64> decimal;
-                decimal.append(u'0');
-                decimal.append(u'.');
-                decimal.append(reinterpret_cast<const char16_t*>(r.data()), r.size());
+                QVarLengthArray<char16_t, 64> decimal(r.size() + 2);
+                decimal[0] = u'0';
+                decimal[1] = u'.';
+                for (qsizetype k = 0; k < r.size(); ++k)   // unit by unit: a library copy costs more
+                    decimal[k + 2] = r[k].unicode();
                 fraction = ParseFloat(QStringView(decimal.constData(), decimal.size()));
             }
         }
