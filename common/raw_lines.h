@@ -47,7 +47,18 @@ public:
     // whole text at once, which is far faster than line by line when few lines hold it.
     std::vector<qsizetype> linesHolding(QByteArrayView text, qsizetype from = 0) const;
     // Whether line i begins with the ASCII text prefix, read without decoding the line.
-    bool startsWith(qsizetype i, QByteArrayView prefix) const { return bytes(i).startsWith(prefix); }
+    bool startsWith(qsizetype i, QByteArrayView prefix) const
+    {
+        // Compared in place: whole jobs are sorted by record prefixes a few bytes long, where a
+        // library compare call costs more than the compare.
+        const QByteArrayView line = bytes(i);
+        if (line.size() < prefix.size())
+            return false;
+        for (qsizetype k = 0; k < prefix.size(); ++k)
+            if (line[k] != prefix[k])
+                return false;
+        return true;
+    }
 
     void append(QStringView line);
     // Line bytes known to be valid UTF-8 (as decoding and encoding the line would give them).

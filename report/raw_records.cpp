@@ -228,13 +228,21 @@ qsizetype nextComma(const char16_t* d, qsizetype from, qsizetype n)
 
 void RawFieldTexts(QStringView line, const QLatin1StringView* keys, qsizetype count, QStringView* values)
 {
-    // Each key's first two characters as one number, compared at every field start at once.
+    // Each key's first two characters as one number, and a small table from that number to the
+    // keys that start with it: a field start is matched with one look-up, not one compare per key.
     Q_ASSERT(count <= kMaxFieldKeys);
+    constexpr std::uint32_t kSlots = 32;   // twice the keys at most: probes stay short
+    const auto slotOf = [](std::uint32_t head) { return (head * 0x9E3779B1u) >> 27; };
     std::uint32_t heads[kMaxFieldKeys];
+    std::uint8_t slots[kSlots] = {};       // key index + 1, 0 for none
     for (qsizetype k = 0; k < count; ++k) {
         Q_ASSERT(keys[k].size() >= 2);
         heads[k] = std::uint32_t(static_cast<unsigned char>(keys[k][0].toLatin1())) << 16
                    | static_cast<unsigned char>(keys[k][1].toLatin1());
+        std::uint32_t slot = slotOf(heads[k]);
+        while (slots[slot] != 0)
+            slot = (slot + 1) % kSlots;
+        slots[slot] = static_cast<std::uint8_t>(k + 1);
         values[k] = QStringView();
     }
     const char16_t* d = line.utf16();
@@ -253,7 +261,9 @@ void RawFieldTexts(QStringView line, const QLatin1StringView* keys, qsizetype co
         if (at + 1 >= n)
             continue;   // no key fits
         const std::uint32_t head = std::uint32_t(d[at]) << 16 | d[at + 1];
-        for (qsizetype k = 0; k < count; ++k) {
+        // Every key of this head (one key may begin another), up to the first empty slot.
+        for (std::uint32_t slot = slotOf(head); slots[slot] != 0; slot = (slot + 1) % kSlots) {
+            const qsizetype k = slots[slot] - 1;
             const QLatin1StringView key = keys[k];
             // Only a key's first field counts; a start too near the end holds no key.
             if (heads[k] != head || !values[k].isNull() || at + key.size() > n
