@@ -294,6 +294,8 @@ void AssignText(QString& target, QStringView text)
 
 void ClearText(QString& target)
 {
+    if (target.isEmpty())
+        return;
     if (target.isDetached())
         target.truncate(0);
     else

@@ -183,12 +183,12 @@ void ReadObservationFields(BodyState& state, const QString& line)
 {
     ObservationState& obs = state.obs;
     enum { TM, LA, LN, HT, EL, RH, RN, RE, RV, DH, DV, GM, kCount };
-    static constexpr QLatin1StringView kKeys[kCount] = {
-        QLatin1StringView("TM"), QLatin1StringView("LA"), QLatin1StringView("LN"), QLatin1StringView("HT"),
-        QLatin1StringView("EL"), QLatin1StringView("RH"), QLatin1StringView("RN"), QLatin1StringView("RE"),
-        QLatin1StringView("RV"), QLatin1StringView("DH"), QLatin1StringView("DV"), QLatin1StringView("GM")};
+    static const FieldKeys kKeys({QLatin1StringView("TM"), QLatin1StringView("LA"), QLatin1StringView("LN"),
+                                  QLatin1StringView("HT"), QLatin1StringView("EL"), QLatin1StringView("RH"),
+                                  QLatin1StringView("RN"), QLatin1StringView("RE"), QLatin1StringView("RV"),
+                                  QLatin1StringView("DH"), QLatin1StringView("DV"), QLatin1StringView("GM")});
     QStringView values[kCount];
-    RawFieldTexts(line, kKeys, values);
+    kKeys.read(line, values);
     const auto read = [&](QString& target, int key) { AssignRawField(target, state, kKeys[key], values[key]); };
     read(obs.time, TM);
     const qsizetype dot = obs.time.indexOf(QLatin1Char('.'));
@@ -216,11 +216,10 @@ void ReadQualityFields(TZidUduReport& report, BodyState& state, const QString& l
 {
     ObservationState& obs = state.obs;
     enum { PD, SV, NE, WE, ES, kCount };
-    static constexpr QLatin1StringView kKeys[kCount] = {QLatin1StringView("PD"), QLatin1StringView("SV"),
-                                                        QLatin1StringView("NE"), QLatin1StringView("WE"),
-                                                        QLatin1StringView("ES")};
+    static const FieldKeys kKeys({QLatin1StringView("PD"), QLatin1StringView("SV"), QLatin1StringView("NE"),
+                                  QLatin1StringView("WE"), QLatin1StringView("ES")});
     QStringView values[kCount];
-    RawFieldTexts(line, kKeys, values);
+    kKeys.read(line, values);
     AssignRawField(obs.pdop, state, kKeys[PD], values[PD]);
     AssignRawField(obs.satellites, state, kKeys[SV], values[SV]);
     AssignRawField(obs.epochs, state, kKeys[NE], values[NE]);
@@ -390,14 +389,15 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
 
         const QString c = QLatin1Char(',') + s;
         enum { ERMS, NRMS, HRMS, HSDV, HSIG, CEP, VRMS, VSDV, VSIG, SEP, STATUS, SATS, PDOP, TM, kCount };
-        static constexpr QLatin1StringView kKeys[kCount] = {
-            QLatin1StringView("ERMS:"), QLatin1StringView("NRMS:"), QLatin1StringView("HRMS:"),
-            QLatin1StringView("HSDV:"), QLatin1StringView("HSIG:"), QLatin1StringView("CEP:"),
-            QLatin1StringView("VRMS:"), QLatin1StringView("VSDV:"), QLatin1StringView("VSIG:"),
-            QLatin1StringView("SEP:"),  QLatin1StringView("STATUS:"), QLatin1StringView("SATS:"),
-            QLatin1StringView("PDOP:"), QLatin1StringView("TM")};
+        static const FieldKeys kKeys({QLatin1StringView("ERMS:"), QLatin1StringView("NRMS:"),
+                                      QLatin1StringView("HRMS:"), QLatin1StringView("HSDV:"),
+                                      QLatin1StringView("HSIG:"), QLatin1StringView("CEP:"),
+                                      QLatin1StringView("VRMS:"), QLatin1StringView("VSDV:"),
+                                      QLatin1StringView("VSIG:"), QLatin1StringView("SEP:"),
+                                      QLatin1StringView("STATUS:"), QLatin1StringView("SATS:"),
+                                      QLatin1StringView("PDOP:"), QLatin1StringView("TM")});
         QStringView values[kCount];
-        RawFieldTexts(c, kKeys, values);
+        kKeys.read(c, values);
         const auto key = [&](int k) { return firstTokenOf(values[k]); };
         // used: a value went into the state; known: the line carries a value the scan reads.
         bool used = false, known = false;
@@ -580,15 +580,18 @@ void reduceEllipsoidalHeight(const TZidUduReport& report, BodyState& state, bool
 // The fields of a GS line, read in one pass.
 struct StoredPointFields {
     enum { PN, Code, N, E, EL, kCount };
-    static constexpr QLatin1StringView kKeys[kCount] = {QLatin1StringView("PN"), QLatin1StringView("--"),
-                                                        QLatin1StringView("N "), QLatin1StringView("E "),
-                                                        QLatin1StringView("EL")};
+    static const FieldKeys& keys()
+    {
+        static const FieldKeys k({QLatin1StringView("PN"), QLatin1StringView("--"), QLatin1StringView("N "),
+                                  QLatin1StringView("E "), QLatin1StringView("EL")});
+        return k;
+    }
     QStringView values[kCount];
-    explicit StoredPointFields(const QString& line) { RawFieldTexts(line, kKeys, values); }
+    explicit StoredPointFields(const QString& line) { keys().read(line, values); }
     QString text(const BodyState& state, int key) const
     {
         QString t;
-        AssignRawField(t, state, kKeys[key], values[key]);
+        AssignRawField(t, state, keys()[key], values[key]);
         return t;
     }
 };
@@ -600,7 +603,7 @@ const GridValues& gridValues(const TZidUduReport& report, BodyState& state, cons
     using F = StoredPointFields;
     GridValues& g = state.obs.grid;
     for (const auto& [text, key] : {std::pair{&g.x, F::N}, std::pair{&g.y, F::E}, std::pair{&g.h, F::EL}})
-        AssignRawField(*text, state, F::kKeys[key], fields.values[key]);
+        AssignRawField(*text, state, F::keys()[key], fields.values[key]);
     CrdGridTexts(report, state.crd, name, g.x, g.y, g.h);
     if (state.antenna.delta != 0 && !g.h.isEmpty())
         g.h = FormatFixed(report.PrecH(), num(g.h) + state.antenna.delta);

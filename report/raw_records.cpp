@@ -226,28 +226,27 @@ qsizetype nextComma(const char16_t* d, qsizetype from, qsizetype n)
 
 } // namespace
 
-void RawFieldTexts(QStringView line, const QLatin1StringView* keys, qsizetype count, QStringView* values)
+FieldKeys::FieldKeys(const QLatin1StringView* keys, qsizetype count) : count_(count)
 {
-    // Each key's first two characters as one number, and a small table from that number to the
-    // keys that start with it: a field start is matched with one look-up, not one compare per key.
-    Q_ASSERT(count <= kMaxFieldKeys);
-    constexpr std::uint32_t kSlots = 32;   // twice the keys at most: probes stay short
-    const auto slotOf = [](std::uint32_t head) { return (head * 0x9E3779B1u) >> 27; };
-    std::uint32_t heads[kMaxFieldKeys];
-    std::uint8_t slots[kSlots] = {};       // key index + 1, 0 for none
+    static_assert(kSlots == 32, "slotOf gives five bits");
     for (qsizetype k = 0; k < count; ++k) {
         Q_ASSERT(keys[k].size() >= 2);
-        heads[k] = std::uint32_t(static_cast<unsigned char>(keys[k][0].toLatin1())) << 16
-                   | static_cast<unsigned char>(keys[k][1].toLatin1());
-        std::uint32_t slot = slotOf(heads[k]);
-        while (slots[slot] != 0)
+        keys_[k] = keys[k];
+        heads_[k] = std::uint32_t(static_cast<unsigned char>(keys[k][0].toLatin1())) << 16
+                    | static_cast<unsigned char>(keys[k][1].toLatin1());
+        std::uint32_t slot = slotOf(heads_[k]);
+        while (slots_[slot] != 0)
             slot = (slot + 1) % kSlots;
-        slots[slot] = static_cast<std::uint8_t>(k + 1);
-        values[k] = QStringView();
+        slots_[slot] = static_cast<std::uint8_t>(k + 1);
     }
+}
+
+void FieldKeys::read(QStringView line, QStringView* values) const
+{
+    std::fill(values, values + count_, QStringView());
     const char16_t* d = line.utf16();
     const qsizetype n = line.size();
-    qsizetype left = count;
+    qsizetype left = count_;
     // One pass over the commas: a key's value runs to the next comma, the next field's start.
     qsizetype open = -1, openStart = 0;   // the key whose value runs on, and where it starts
     for (qsizetype comma = nextComma(d, 0, n); comma < n; comma = nextComma(d, comma + 1, n)) {
@@ -262,11 +261,11 @@ void RawFieldTexts(QStringView line, const QLatin1StringView* keys, qsizetype co
             continue;   // no key fits
         const std::uint32_t head = std::uint32_t(d[at]) << 16 | d[at + 1];
         // Every key of this head (one key may begin another), up to the first empty slot.
-        for (std::uint32_t slot = slotOf(head); slots[slot] != 0; slot = (slot + 1) % kSlots) {
-            const qsizetype k = slots[slot] - 1;
-            const QLatin1StringView key = keys[k];
+        for (std::uint32_t slot = slotOf(head); slots_[slot] != 0; slot = (slot + 1) % kSlots) {
+            const qsizetype k = slots_[slot] - 1;
+            const QLatin1StringView key = keys_[k];
             // Only a key's first field counts; a start too near the end holds no key.
-            if (heads[k] != head || !values[k].isNull() || at + key.size() > n
+            if (heads_[k] != head || !values[k].isNull() || at + key.size() > n
                 || !keyMatches(reinterpret_cast<const QChar*>(d) + at, key))
                 continue;
             const qsizetype start = at + key.size();

@@ -61,17 +61,33 @@ QString ReadRawField(const BodyState& state, const QString& line, QLatin1StringV
 void ReadRawFieldInto(QString& target, const BodyState& state, const QString& line, QLatin1StringView key);
 // The field's text as the line holds it (no height or angle reading), a view of the line.
 QStringView RawFieldText(const QString& line, QLatin1StringView key);
-// The texts of several keys of one line, found in one pass over its fields: values[k] is what
-// RawFieldText gives for keys[k] (empty when the line lacks the key). The views hold the line.
-// Up to kMaxFieldKeys keys of two characters or more.
-constexpr qsizetype kMaxFieldKeys = 16;
-void RawFieldTexts(QStringView line, const QLatin1StringView* keys, qsizetype count, QStringView* values);
-template <std::size_t N>
-void RawFieldTexts(QStringView line, const QLatin1StringView (&keys)[N], QStringView (&values)[N])
-{
-    static_assert(N <= kMaxFieldKeys);
-    RawFieldTexts(line, keys, static_cast<qsizetype>(N), values);
-}
+// Keys read together from the lines of one record kind, prepared once: each key's first two
+// characters and a small table from those to the keys, so that a field start is matched with
+// one look-up. Up to kMax keys of two characters or more.
+class FieldKeys {
+public:
+    static constexpr qsizetype kMax = 16;
+    template <std::size_t N>
+    explicit FieldKeys(const QLatin1StringView (&keys)[N]) : FieldKeys(keys, static_cast<qsizetype>(N))
+    {
+        static_assert(N <= kMax);
+    }
+    qsizetype size() const { return count_; }
+    QLatin1StringView operator[](qsizetype k) const { return keys_[k]; }
+    // The texts of the keys in one pass over the line's fields: values[k] (size() of them) is
+    // what RawFieldText gives for key k (empty when the line lacks it). The views hold the line.
+    void read(QStringView line, QStringView* values) const;
+
+private:
+    FieldKeys(const QLatin1StringView* keys, qsizetype count);
+    static constexpr std::uint32_t kSlots = 2 * kMax;   // probes stay short
+    static std::uint32_t slotOf(std::uint32_t head) { return (head * 0x9E3779B1u) >> 27; }
+    QLatin1StringView keys_[kMax];
+    std::uint32_t heads_[kMax] = {};
+    std::uint8_t slots_[kSlots] = {};   // key index + 1, 0 for none
+    qsizetype count_ = 0;
+};
+
 // Sets target to such a text as ReadRawFieldInto would read it.
 void AssignRawField(QString& target, const BodyState& state, QLatin1StringView key, QStringView value);
 // Field of the working line the walk stands on.

@@ -66,9 +66,8 @@ TEST(RawRecordFields, ReadRawField)
 // too long for the rest of the line, keys the line lacks.
 TEST(RawRecordFields, KeysReadInOnePassAsOneByOne)
 {
-    static constexpr QLatin1StringView kKeys[] = {QLatin1StringView("PD"), QLatin1StringView("PDOP:"),
-                                                  QLatin1StringView("TM"), QLatin1StringView("N "),
-                                                  QLatin1StringView("EL"), QLatin1StringView("--")};
+    const FieldKeys keys({QLatin1StringView("PD"), QLatin1StringView("PDOP:"), QLatin1StringView("TM"),
+                          QLatin1StringView("N "), QLatin1StringView("EL"), QLatin1StringView("--")});
     const char* lines[] = {
         "EP,TM09:00:00.2,PD1.6,N 5785000.0000,EL110.0000,--code",
         ",PDOP:1.350,PD,TM,TM12:00:00,N ,EL",
@@ -82,14 +81,14 @@ TEST(RawRecordFields, KeysReadInOnePassAsOneByOne)
     };
     for (const char* text : lines) {
         const QString line = QString::fromUtf8(text);
-        QStringView values[std::size(kKeys)];
-        RawFieldTexts(line, kKeys, values);
-        for (std::size_t k = 0; k < std::size(kKeys); ++k)
-            EXPECT_EQ(values[k].toString(), ReadRawField(line, kKeys[k], false)) << text << " / " << kKeys[k].data();
+        QStringView values[6];
+        keys.read(line, values);
+        for (qsizetype k = 0; k < keys.size(); ++k)
+            EXPECT_EQ(values[k].toString(), ReadRawField(line, keys[k], false)) << text << " / " << keys[k].data();
     }
     const QString line = QStringLiteral(",PDOP:1.350,PD,TM,TM12:00:00,N ,EL");
-    QStringView values[std::size(kKeys)];
-    RawFieldTexts(line, kKeys, values);
+    QStringView values[6];
+    keys.read(line, values);
     EXPECT_EQ(values[0], u"OP:1.350");   // "PD" is the start of "PDOP:"
     EXPECT_EQ(values[1], u"1.350");
     EXPECT_EQ(values[2], u"");           // the first TM, empty
