@@ -782,7 +782,8 @@ void TZidUduReport::insertHtmlHead()
                                       "table,th,td {border-collapse:collapse;border: 1px solid black;font:9pt arial;"
                                       "text-align:center;padding:1px} --></style>")
                      + crlf + QStringLiteral("</head>") + crlf + QStringLiteral("<body>"));
-    page.append(ReportSL);
+    for (QString& line : ReportSL)
+        page.append(std::move(line));   // moved, not shared and released line by line
     ReportSL = std::move(page);
 }
 
