@@ -199,11 +199,6 @@ void ReadRawFieldInto(QString& target, const BodyState& state, const QString& li
         AssignText(target, value);
 }
 
-QStringView RawFieldText(const QString& line, QLatin1StringView key)
-{
-    return fieldView(line, key);
-}
-
 namespace {
 
 // The first comma at or after from, or n. Eight units at a time where the processor can: the

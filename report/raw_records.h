@@ -59,8 +59,6 @@ QString ReadRawField(const QString& line, QLatin1StringView key, bool fieldGeniu
 QString ReadRawField(const BodyState& state, const QString& line, QLatin1StringView key);
 // The same into a text kept from read to read: its buffer is used again when it has room.
 void ReadRawFieldInto(QString& target, const BodyState& state, const QString& line, QLatin1StringView key);
-// The field's text as the line holds it (no height or angle reading), a view of the line.
-QStringView RawFieldText(const QString& line, QLatin1StringView key);
 // Keys read together from the lines of one record kind, prepared once: each key's first two
 // characters and a small table from those to the keys, so that a field start is matched with
 // one look-up. Up to kMax keys of two characters or more.
@@ -75,7 +73,8 @@ public:
     qsizetype size() const { return count_; }
     QLatin1StringView operator[](qsizetype k) const { return keys_[k]; }
     // The texts of the keys in one pass over the line's fields: values[k] (size() of them) is
-    // what RawFieldText gives for key k (empty when the line lacks it). The views hold the line.
+    // the key's text as the line holds it, as ReadRawField finds it (empty when the line lacks
+    // it), before any height or angle reading. The views hold the line.
     void read(QStringView line, QStringView* values) const;
 
 private:
