@@ -179,39 +179,37 @@ void decodeLines(const QByteArray& bytes, QStringList& lines)
     }
 }
 
-// Whether every line of an 8-bit text is valid UTF-8 (a line end never falls inside a
-// character, so lines are checked one by one); ASCII lines need no decoder.
-bool validUtf8Lines(QByteArrayView bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    return forEachByteLine(bytes, [&](QByteArrayView line) {
-        unsigned char any = 0;   // the bits of every byte: one pass the compiler vectorises
-        for (const char c : line)
-            any |= static_cast<unsigned char>(c);
-        if (any < 0x80)
-            return true;
-        const QString decoded = utf8.decode(line);   // the decoder runs when its result is taken
-        return !utf8.hasError();
-    });
-}
-
-// The lines of a valid UTF-8 text as raw lines, packed one after another in the text's own
-// buffer: the job is held once, not once as read and again as lines.
-void packUtf8Lines(QByteArray&& bytes, RawLines& lines)
+// The lines of an 8-bit text as raw lines when it is valid UTF-8, packed one after another in
+// the text's own buffer: the job is held once, not once as read and again as lines. Lines are
+// checked one by one (a line end never falls inside a character); ASCII lines need no decoder.
+// False at the first malformed line: the text is then spoilt and must be read again.
+bool packUtf8Lines(QByteArray& bytes, RawLines& lines)
 {
     std::vector<std::uint32_t> ends;
     ends.reserve(static_cast<size_t>(countByteLines(bytes)));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     char* packed = bytes.data();
     std::uint32_t end = 0;
-    forEachByteLine(bytes, [&](QByteArrayView line) {
+    const bool valid = forEachByteLine(bytes, [&](QByteArrayView line) {
+        unsigned char any = 0;   // the bits of every byte: one pass the compiler vectorises
+        for (const char c : line)
+            any |= static_cast<unsigned char>(c);
+        if (any >= 0x80) {
+            const QString decoded = utf8.decode(line);   // the decoder runs when its result is taken
+            if (utf8.hasError())
+                return false;
+        }
         // The packed text never overtakes the line being read.
         std::memmove(packed + end, line.data(), static_cast<size_t>(line.size()));
         end += static_cast<std::uint32_t>(line.size());
         ends.push_back(end);
         return true;
     });
+    if (!valid)
+        return false;
     bytes.truncate(end);
     lines.adoptPacked(std::move(bytes), std::move(ends));
+    return true;
 }
 
 } // namespace
@@ -240,9 +238,12 @@ bool ReadTextLines(const QString& path, RawLines& lines, QString* error)
     }
     // A byte-order mark or a text that is not UTF-8: decoded as a list, then kept in UTF-8.
     const bool bom = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xEF\xBB\xBF");
-    if (!bom && validUtf8Lines(bytes)) {
-        packUtf8Lines(std::move(bytes), lines);
-        return true;
+    if (!bom) {
+        if (packUtf8Lines(bytes, lines))
+            return true;
+        // Not UTF-8 after all (windows-1250): the packing spoilt the text, so it is read again.
+        if (!readFileBytes(path, bytes, error))
+            return false;
     }
     QStringList list;
     decodeLines(bytes, list);
