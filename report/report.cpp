@@ -107,7 +107,9 @@ template <typename View>
 void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption)
 {
     if (html) {
-        const View t = s.trimmed();
+        // Most cells have nothing to trim: looked at before the library's trim is called.
+        const bool trim = !s.isEmpty() && (QChar(s.front()).isSpace() || QChar(s.back()).isSpace());
+        const View t = trim ? s.trimmed() : s;
         if (t.isEmpty()) {
             row.append(QLatin1String("<td>&nbsp;</td>"));
             return;
