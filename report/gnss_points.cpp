@@ -374,20 +374,19 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
             }
             continue;
         }
-        if (s.startsWith(QLatin1String("DZ,"))) {
+        if (StartsWithAscii(s, "DZ,")) {
             extra = QString(extra + QStringLiteral(" DZ=") + cellNumber(field(state, s, "DZ"), 3)).trimmed();
             took(j);
             continue;
         }
-        if (s.startsWith(QLatin1String(",GT,"))) {
+        if (StartsWithAscii(s, ",GT,")) {
             applyGpsTime(report, state, num(field(state, s, "EW")), num(field(state, s, "ET")) / 86400000);
             took(j);
             continue;
         }
-        if (s.startsWith(QLatin1String("GPS,")) || s[2] == QLatin1Char(','))
+        if (StartsWithAscii(s, "GPS,") || s[2] == QLatin1Char(','))
             break;
 
-        const QString c = QLatin1Char(',') + s;
         enum { ERMS, NRMS, HRMS, HSDV, HSIG, CEP, VRMS, VSDV, VSIG, SEP, STATUS, SATS, PDOP, TM, kCount };
         static const FieldKeys kKeys({QLatin1StringView("ERMS:"), QLatin1StringView("NRMS:"),
                                       QLatin1StringView("HRMS:"), QLatin1StringView("HSDV:"),
@@ -397,7 +396,7 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
                                       QLatin1StringView("STATUS:"), QLatin1StringView("SATS:"),
                                       QLatin1StringView("PDOP:"), QLatin1StringView("TM")});
         QStringView values[kCount];
-        kKeys.read(c, values);
+        kKeys.read(s, values, true);   // the note's first field counts as one
         const auto key = [&](int k) { return firstTokenOf(values[k]); };
         // used: a value went into the state; known: the line carries a value the scan reads.
         bool used = false, known = false;

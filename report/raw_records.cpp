@@ -236,7 +236,7 @@ FieldKeys::FieldKeys(const QLatin1StringView* keys, qsizetype count) : count_(co
     }
 }
 
-void FieldKeys::read(QStringView line, QStringView* values) const
+void FieldKeys::read(QStringView line, QStringView* values, bool fromStart) const
 {
     std::fill(values, values + count_, QStringView());
     const char16_t* d = line.utf16();
@@ -244,7 +244,8 @@ void FieldKeys::read(QStringView line, QStringView* values) const
     qsizetype left = count_;
     // One pass over the commas: a key's value runs to the next comma, the next field's start.
     qsizetype open = -1, openStart = 0;   // the key whose value runs on, and where it starts
-    for (qsizetype comma = nextComma(d, 0, n); comma < n; comma = nextComma(d, comma + 1, n)) {
+    // A leading field start is taken as a comma just before the line.
+    for (qsizetype comma = fromStart ? -1 : nextComma(d, 0, n); comma < n; comma = nextComma(d, comma + 1, n)) {
         if (open >= 0) {
             values[open] = QStringView(d + openStart, comma - openStart);
             open = -1;

@@ -74,8 +74,9 @@ public:
     QLatin1StringView operator[](qsizetype k) const { return keys_[k]; }
     // The texts of the keys in one pass over the line's fields: values[k] (size() of them) is
     // the key's text as the line holds it, as ReadRawField finds it (empty when the line lacks
-    // it), before any height or angle reading. The views hold the line.
-    void read(QStringView line, QStringView* values) const;
+    // it), before any height or angle reading. The views hold the line. With fromStart, the
+    // line's start is a field start too (a note read as fields, as if a comma led it).
+    void read(QStringView line, QStringView* values, bool fromStart = false) const;
 
 private:
     FieldKeys(const QLatin1StringView* keys, qsizetype count);

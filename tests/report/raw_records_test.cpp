@@ -85,6 +85,11 @@ TEST(RawRecordFields, KeysReadInOnePassAsOneByOne)
         keys.read(line, values);
         for (qsizetype k = 0; k < keys.size(); ++k)
             EXPECT_EQ(values[k].toString(), ReadRawField(line, keys[k], false)) << text << " / " << keys[k].data();
+        // A note read from its start reads as the note behind a comma.
+        const QString led = QLatin1Char(',') + line;
+        keys.read(line, values, true);
+        for (qsizetype k = 0; k < keys.size(); ++k)
+            EXPECT_EQ(values[k].toString(), ReadRawField(led, keys[k], false)) << "," << text << " / " << keys[k].data();
     }
     const QString line = QStringLiteral(",PDOP:1.350,PD,TM,TM12:00:00,N ,EL");
     QStringView values[6];
