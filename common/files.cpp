@@ -13,7 +13,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -191,10 +190,7 @@ bool packUtf8Lines(QByteArray& bytes, RawLines& lines)
     char* packed = bytes.data();
     std::uint32_t end = 0;
     const bool valid = forEachByteLine(bytes, [&](QByteArrayView line) {
-        unsigned char any = 0;   // the bits of every byte: one pass the compiler vectorises
-        for (const char c : line)
-            any |= static_cast<unsigned char>(c);
-        if (any >= 0x80) {
+        if (!IsAscii(line)) {
             const QString decoded = utf8.decode(line);   // the decoder runs when its result is taken
             if (utf8.hasError())
                 return false;
@@ -284,14 +280,9 @@ const std::vector<std::uint16_t>& windows1250Bytes()
 // The text in windows-1250 appended to out; characters the page lacks as &#NNN;.
 void appendWindows1250(QByteArray& out, QStringView text)
 {
-    // ASCII (nearly every report line) is itself in the page: copied unit by unit.
-    char16_t any = 0;   // the bits of every unit: one pass the compiler vectorises
-    for (const QChar c : text)
-        any |= c.unicode();
-    if (any < 0x80) {
-        const qsizetype at = out.size();
-        out.resize(at + text.size());
-        std::transform(text.begin(), text.end(), out.data() + at, [](QChar c) { return static_cast<char>(c.unicode()); });
+    // ASCII (nearly every report line) is itself in the page.
+    if (IsAscii(text)) {
+        AppendAscii(out, text);
         return;
     }
     const std::vector<std::uint16_t>& table = windows1250Bytes();

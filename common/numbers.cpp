@@ -295,17 +295,21 @@ bool isNumberImpl(const Text& s)
 bool IsNumber(const QString& text) { return isNumberImpl(text); }
 bool IsNumber(std::string_view text) { return isNumberImpl(text); }
 
-namespace {
-
-// Two digits at least, zero-padded.
-char* twoDigits(char* p, int value)
+char* TwoDigitsTo(char* out, int value)
 {
     if (value >= 0 && value < 10)
-        *p++ = '0';
-    return std::to_chars(p, p + 12, value).ptr;
+        *out++ = '0';
+    return std::to_chars(out, out + 11, value).ptr;
 }
 
-} // namespace
+char* ClockTo(char* out, int secondOfDay)
+{
+    out = TwoDigitsTo(out, secondOfDay / 3600);
+    *out++ = ':';
+    out = TwoDigitsTo(out, secondOfDay / 60 % 60);
+    *out++ = ':';
+    return TwoDigitsTo(out, secondOfDay % 60);
+}
 
 char* DegToDmsTo(char* first, char* last, double degrees)
 {
@@ -337,8 +341,8 @@ char* DegToDmsTo(char* first, char* last, double degrees)
     else
         p = std::to_chars(p, first + 24, static_cast<long long>(whole)).ptr;
     *p++ = '.';
-    p = twoDigits(p, minutes);
-    p = twoDigits(p, seconds);
+    p = TwoDigitsTo(p, minutes);
+    p = TwoDigitsTo(p, seconds);
     return std::copy(static_cast<const char*>(fraction) + 2, fractionEnd, p);
 }
 

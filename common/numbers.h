@@ -30,6 +30,12 @@ bool IsNumber(std::string_view text);
 // FormatFixed's text written into [first, last); returns its end, or nullptr when it does not fit.
 char* FormatFixedTo(char* first, char* last, int decimals, double value);
 
+// A whole number in two digits at least, zero-padded ("07"), written at out (room for 12);
+// returns the end.
+char* TwoDigitsTo(char* out, int value);
+// "hh:mm:ss" of a second of the day (0 to 86 399) written at out (room for 8); returns the end.
+char* ClockTo(char* out, int secondOfDay);
+
 // Degrees to the packed DDD.MMSSsssssssss notation of raw files.
 QString DegToDmsText(double degrees);
 // DegToDmsText's text written into [first, last); nullptr when it does not fit or the degrees

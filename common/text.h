@@ -1,10 +1,11 @@
 #pragma once
 // Record and token text helpers. Positions are 1-based; a failed search gives 0.
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
-#include <QStringList>
 
 namespace trelvio {
 
@@ -43,27 +44,49 @@ QString PadText(const QString& text, int width);
 // Escapes &, <, >, " for text that lands in HTML or XML.
 QString HtmlEscape(const QString& text);
 
-// The text in UTF-8 appended to out; ASCII text (nearly every field file line) is copied unit
-// by unit, without an encoder or a temporary.
+// Whether every unit or byte is ASCII; nearly every field file line is. The bits of all of
+// them are gathered in one pass the compiler vectorises.
+inline bool IsAscii(QStringView text)
+{
+    char16_t any = 0;
+    for (const QChar c : text)
+        any |= c.unicode();
+    return any < 0x80;
+}
+inline bool IsAscii(QByteArrayView bytes)
+{
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+// ASCII text appended to a byte buffer (one with size, resize and data), a byte per unit: the
+// same bytes in UTF-8 and windows-1250.
+template <typename Bytes>
+void AppendAscii(Bytes& out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* p = out.data() + start;
+    for (const QChar c : text)
+        *p++ = static_cast<char>(c.unicode());
+}
+
+// The text in UTF-8 appended to out; ASCII text is copied unit by unit, without an encoder or
+// a temporary.
 void AppendUtf8(QByteArray& out, QStringView text);
 // The same into another byte buffer (one with size, resize, data and append of bytes, such as
 // a QVarLengthArray<char, N> a line is built in).
 template <typename Bytes>
 void AppendUtf8(Bytes& out, QStringView text)
 {
-    char16_t any = 0;   // the bits of every unit: one pass the compiler vectorises
-    for (const QChar c : text)
-        any |= c.unicode();
-    if (any >= 0x80) {
-        const QByteArray bytes = text.toUtf8();
-        out.append(bytes.constData(), bytes.size());
+    if (IsAscii(text)) {
+        AppendAscii(out, text);
         return;
     }
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char* p = out.data() + start;
-    for (const QChar c : text)
-        *p++ = static_cast<char>(c.unicode());
+    const QByteArray bytes = text.toUtf8();
+    out.append(bytes.constData(), bytes.size());
 }
 
 // Whether text begins with the ASCII prefix, compared in place: record and comment prefixes

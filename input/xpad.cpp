@@ -26,13 +26,7 @@ const QDate kDayZero(1899, 12, 30);
 // texts a point keeps are decoded.
 std::string_view view(QByteArrayView bytes) { return {bytes.data(), static_cast<size_t>(bytes.size())}; }
 
-bool isAscii(std::string_view text)
-{
-    unsigned char any = 0;   // the bits of every byte: one pass the compiler vectorises
-    for (const char c : text)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
-}
+bool isAscii(std::string_view text) { return IsAscii(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))); }
 
 QString decoded(std::string_view text)
 {
@@ -181,13 +175,8 @@ void appendClock(Utf8Line& line, double days)
             ms -= 86400000;
         secs = ms / 1000;
     }
-    const long long parts[3] = {secs / 3600, secs / 60 % 60, secs % 60};
-    char text[8] = {0, 0, ':', 0, 0, ':', 0, 0};
-    for (int i = 0; i < 3; ++i) {
-        text[3 * i] = static_cast<char>('0' + parts[i] / 10);
-        text[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
-    }
-    line.append(text, sizeof text);
+    char text[16];
+    line.append(text, ClockTo(text, static_cast<int>(secs)) - text);
 }
 
 QString typeKey(const QString& name, int type) { return QString::number(type) + QChar(0x1F) + name; }

@@ -247,11 +247,9 @@ void HandleBP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
             report.Lines.SettlePendingBases(false);
         }
         addBaseBlock(report, state);
-        if (report.Sketch.active)
-            report.Sketch.bases.push_back({name, base.hasGeocentric, static_cast<double>(base.latitude),
-                                       static_cast<double>(base.longitude), !base.nText.isEmpty() && !base.eText.isEmpty(),
-                                       num(base.nText), num(base.eText)});
-        report.Sketch.currentBase = static_cast<int>(report.Sketch.bases.size()) - 1;
+        report.Sketch.addBase({name, base.hasGeocentric, static_cast<double>(base.latitude),
+                               static_cast<double>(base.longitude), !base.nText.isEmpty() && !base.eText.isEmpty(),
+                               num(base.nText), num(base.eText)});
         // Reported once its block is printed (before the next point); until then it is not.
         MarkLine(report, pos.index, LineClass::NotUsed, LineReason::BaseNotShown, name);
         if (report.Lines.active)

@@ -16,8 +16,8 @@
 #include <QStringMatcher>
 #include <QTime>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -63,14 +63,6 @@ bool splitDays(double days, QDate& date, int& msOfDay)
     return date.isValid();
 }
 
-// Two digits of a value below 100 into out.
-char* twoDigits(char* out, int v)
-{
-    out[0] = static_cast<char>('0' + v / 10);
-    out[1] = static_cast<char>('0' + v % 10);
-    return out + 2;
-}
-
 // "HH:mm:ss" of a day count.
 QString timeText(double days)
 {
@@ -78,14 +70,8 @@ QString timeText(double days)
     int ms = 0;
     if (!splitDays(days, date, ms))
         return {};
-    const int s = ms / 1000;
-    char text[8];
-    char* p = twoDigits(text, s / 3600);
-    *p++ = ':';
-    p = twoDigits(p, s / 60 % 60);
-    *p++ = ':';
-    twoDigits(p, s % 60);
-    return QString::fromLatin1(text, sizeof text);
+    char text[16];
+    return QString::fromLatin1(text, ClockTo(text, ms / 1000) - text);
 }
 
 // "dd-mm-yyyy" of a day count.
@@ -95,20 +81,13 @@ QString dateText(double days)
     int ms = 0;
     if (!splitDays(days, date, ms))
         return {};
-    const int year = date.year();
-    if (year < 1000 || year > 9999) {
-        char text[32];
-        const int n = std::snprintf(text, sizeof text, "%02d-%02d-%d", date.day(), date.month(), year);
-        return QString::fromLatin1(text, n);
-    }
-    char text[10];
-    char* p = twoDigits(text, date.day());
+    char text[48];
+    char* p = TwoDigitsTo(text, date.day());
     *p++ = '-';
-    p = twoDigits(p, date.month());
+    p = TwoDigitsTo(p, date.month());
     *p++ = '-';
-    p = twoDigits(p, year / 100);
-    twoDigits(p, year % 100);
-    return QString::fromLatin1(text, sizeof text);
+    p = std::to_chars(p, text + sizeof text, date.year()).ptr;
+    return QString::fromLatin1(text, p - text);
 }
 
 // Sets the time and the date line from a GPS week and a time of week in days.
@@ -660,7 +639,7 @@ void addSketchPoint(TZidUduReport& report, const BodyState& state, const QString
                     const GridValues& g)
 {
     if (!report.Sketch.active)
-        return;
+        return;   // nothing to work out, and no vector to a point that is not kept
     const ObservationState& obs = state.obs;
     SketchPoint p{SketchPoint::Kind::Gnss, name, code, !g.x.isEmpty() && !g.y.isEmpty(), num(g.x), num(g.y),
                   !obs.latitude.isEmpty() && !obs.longitude.isEmpty(), 0, 0};
@@ -669,7 +648,7 @@ void addSketchPoint(TZidUduReport& report, const BodyState& state, const QString
         p.lon = static_cast<double>(DmsTextToDeg(obs.longitude));
     }
     SketchData& sketch = report.Sketch;
-    sketch.points.push_back(p);
+    sketch.addPoint(std::move(p));
     if (sketch.currentBase >= 0 && name != state.base.name)
         sketch.vectors.push_back({sketch.currentBase, static_cast<int>(sketch.points.size()) - 1});
 }
@@ -711,9 +690,9 @@ void reportPoint(TZidUduReport& report, BodyState& state, const StoredPointField
     if (sats.isEmpty() && state.walk.fieldGenius)
         sats = obs.fgToleranceSats;
 
-    // One row per point adds up on a big job: the cells are appended straight into the row
-    // (the row of RpRow, the cells of RpCellsGrid and the quality cells).
-    // Built in a kept buffer, warm in the cache, and copied out at its size.
+    // One row per point adds up on a big job: the cells (those of RpRow, RpCellsGrid and the
+    // quality cells) go straight into a buffer kept from point to point, and the row is copied
+    // out at its size.
     QString& r = obs.rowBuffer;
     ClearText(r);
     r.reserve(report.HtmlMode ? 512 : 256);

@@ -166,16 +166,22 @@ bool readsOtherwise(Key key, QStringView value, bool fieldGenius)
     return fieldGenius && (isKey(key, 'L', 'N') || isKey(key, 'L', 'A'));
 }
 
+// A field's text as the engine reads it.
 template <typename Key>
-QString readRawField(const QString& line, Key key, bool fieldGenius)
+QString readValue(Key key, QStringView value, bool fieldGenius)
 {
-    const QStringView value = fieldView(line, key);
     if (!readsOtherwise(key, value, fieldGenius))
         return value.toString();
     if (isKey(key, 'E', 'L'))
         return QStringLiteral("0.00");
     // FieldGenius writes decimal degrees; the engine reads RW5 angle texts.
     return DegToDmsText(static_cast<double>(ParseFloat(value)));
+}
+
+template <typename Key>
+QString readRawField(const QString& line, Key key, bool fieldGenius)
+{
+    return readValue(key, fieldView(line, key), fieldGenius);
 }
 
 } // namespace
@@ -192,11 +198,7 @@ QString ReadRawField(const QString& line, const QString& key, bool fieldGenius)
 
 void ReadRawFieldInto(QString& target, const BodyState& state, const QString& line, QLatin1StringView key)
 {
-    const QStringView value = fieldView(line, key);
-    if (readsOtherwise(key, value, state.walk.fieldGenius))
-        target = ReadRawField(line, key, state.walk.fieldGenius);
-    else
-        AssignText(target, value);
+    AssignRawField(target, state, key, fieldView(line, key));
 }
 
 namespace {
@@ -286,12 +288,10 @@ void FieldKeys::read(QStringView line, QStringView* values, bool fromStart) cons
 
 void AssignRawField(QString& target, const BodyState& state, QLatin1StringView key, QStringView value)
 {
-    if (readsOtherwise(key, value, state.walk.fieldGenius)) {
-        // The exceptions read the value alone, as a line of one field.
-        target = readRawField(QStringLiteral(",") + key + value, key, state.walk.fieldGenius);
-    } else {
+    if (readsOtherwise(key, value, state.walk.fieldGenius))
+        target = readValue(key, value, state.walk.fieldGenius);
+    else
         AssignText(target, value);
-    }
 }
 
 QString ReadRawField(const BodyState& state, const QString& line, const QString& key)
@@ -700,10 +700,7 @@ public:
     QString decode(QByteArrayView bytes)
     {
         QString out = std::exchange(spare_, QString());
-        unsigned char any = 0;   // the bits of every byte: one pass the compiler vectorises
-        for (const char c : bytes)
-            any |= static_cast<unsigned char>(c);
-        if (any >= 0x80 || !out.isDetached())
+        if (!IsAscii(bytes) || !out.isDetached())
             return QString::fromUtf8(bytes);
         out.resize(bytes.size());
         char16_t* d = reinterpret_cast<char16_t*>(out.data());

@@ -102,6 +102,15 @@ char16_t* grow(QString& row, qsizetype n)
     return reinterpret_cast<char16_t*>(row.data()) + at;
 }
 
+// The units of a view copied to p, one by one (a cell is a few of them); returns the end.
+template <typename View>
+char16_t* copyUnits(char16_t* p, View s)
+{
+    for (const auto c : s)
+        *p++ = QChar(c).unicode();
+    return p;
+}
+
 // One cell for RpAppendCell, whatever view holds its text.
 template <typename View>
 void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption)
@@ -121,16 +130,12 @@ void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption
             return;
         }
         char16_t* p = grow(row, t.size() + 9);
-        p = std::copy_n(u"<td>", 4, p);
-        for (const auto c : t)
-            *p++ = QChar(c).unicode();
+        p = copyUnits(std::copy_n(u"<td>", 4, p), t);
         std::copy_n(u"</td>", 5, p);
         return;
     }
     if (w == 0) {
-        char16_t* p = grow(row, s.size());
-        for (const auto c : s)
-            *p++ = QChar(c).unicode();
+        copyUnits(grow(row, s.size()), s);
         return;
     }
     // Padded to |w| - 1 (left-aligned for positive w), then one separating blank; never cut.
@@ -139,8 +144,7 @@ void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption
     char16_t* p = grow(row, s.size() + pad + 1);
     if (w < 0)
         p = std::fill_n(p, pad, u' ');
-    for (const auto c : s)
-        *p++ = QChar(c).unicode();
+    p = copyUnits(p, s);
     if (w > 0)
         p = std::fill_n(p, pad, u' ');
     *p = u' ';
@@ -609,10 +613,10 @@ std::optional<double> QualityFigure(const QString& text)
 void TZidUduReport::AddQualityRow(const QString& name, const QString& pdop, const QString& rms2d,
                                   const QString& rms1d, const QString& satellites)
 {
-    // Read the way the report filter reads the point's texts, so both judge the same values.
-    const int line = static_cast<int>(ReportSL.size());
     if (!Context.KeepSideLists)
         return;
+    // Read the way the report filter reads the point's texts, so both judge the same values.
+    const int line = static_cast<int>(ReportSL.size());
     QualityRows.push_back(QualityRow{name, QualityFigure(pdop), QualityFigure(rms2d), QualityFigure(rms1d),
                                      QualityFigure(satellites), line});
     const QString sp = QStringLiteral(" ");
@@ -679,10 +683,9 @@ qsizetype TZidUduReport::reservePointRows()
 {
     qsizetype gnss = 0, shots = 0, bases = 0;
     for (qsizetype i = 0; i < RawFileSL.size(); ++i) {
-        const QByteArrayView line = RawFileSL.bytes(i);
-        gnss += line.startsWith("GS,");
-        shots += line.startsWith("SS,");
-        bases += line.startsWith("BP,");
+        gnss += RawFileSL.startsWith(i, "GS,");
+        shots += RawFileSL.startsWith(i, "SS,");
+        bases += RawFileSL.startsWith(i, "BP,");
     }
     const auto points = static_cast<size_t>(gnss + shots);
     if (sppointlist.capacity() < points)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace trelvio {
@@ -60,6 +61,24 @@ struct SketchData {
     bool active = true;
 
     void clear() { *this = SketchData(); }
+    // The walk's collectors add through these: nothing is kept while the sketch is inactive.
+    void addPoint(SketchPoint p)
+    {
+        if (active)
+            points.push_back(std::move(p));
+    }
+    void addStation(SketchStation s)
+    {
+        if (active)
+            stations.push_back(std::move(s));
+    }
+    // A base the next GNSS points are measured from.
+    void addBase(SketchBase b)
+    {
+        if (active)
+            bases.push_back(std::move(b));
+        currentBase = static_cast<int>(bases.size()) - 1;
+    }
 };
 
 // Places bases without a grid position from their WGS 84 position, through a similarity fit

@@ -180,8 +180,7 @@ void HandleOC(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
                      + report.RpTableEnd());
 
     st.sightHeight = static_cast<double>(ParseFloat(st.instrumentHeightText)) + st.h;
-    if (report.Sketch.active)
-        report.Sketch.stations.push_back({op, st.x, st.y, QString(), false, 0, 0});
+    report.Sketch.addStation({op, st.x, st.y, QString(), false, 0, 0});
     st.fullCircle = 400;
     st.oriented = false;
     MarkLine(report, pos.index, LineClass::Reported, LineReason::Station, op);
@@ -436,8 +435,7 @@ void HandleSS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
                + (noHeight ? report.RpCell(QStringLiteral(" "), report.PrecH() + 6)
                            : numberCell(report, h, report.PrecH(), report.PrecH() + 6));
         report.sppointlist.push_back(tsppoint{fp, code, x, y, h, 0.001, 0.001});
-        if (report.Sketch.active)
-            report.Sketch.points.push_back({SketchPoint::Kind::SideShot, fp, code, true, x, y, false, 0, 0});
+        report.Sketch.addPoint({SketchPoint::Kind::SideShot, fp, code, true, x, y, false, 0, 0});
     }
     row += textNumberCell(report, ar, 5, 13) + textNumberCell(report, ze, 5, 13)
            + textNumberCell(report, sd, report.PrecXY(), report.PrecXY() + 10)
@@ -579,9 +577,8 @@ void HandleSP(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     const double h = (noHeightFlag(state) || el.isEmpty()) ? kNoValue : static_cast<double>(ParseFloat(el));
     report.sppointlist.push_back(tsppoint{pn, code, static_cast<double>(ParseFloat(n)),
                                           static_cast<double>(ParseFloat(e)), h, 0.001, 0.001});
-    if (report.Sketch.active)
-        report.Sketch.points.push_back({SketchPoint::Kind::Computed, pn, code, true, report.sppointlist.back().x,
-                                    report.sppointlist.back().y, false, 0, 0});
+    report.Sketch.addPoint({SketchPoint::Kind::Computed, pn, code, true, report.sppointlist.back().x,
+                            report.sppointlist.back().y, false, 0, 0});
     MarkLine(report, pos.index, LineClass::Reported, LineReason::ComputedPoint, pn);
     const bool describedBelow = kind == ComputedKind::TwoDistance || kind == ComputedKind::LineOffset;
     MarkLine(report, describedBelow ? pos.index + 1 : pos.index - 1, LineClass::Reported, LineReason::ComputedNote, pn);
