@@ -16,6 +16,7 @@
 #include <QStringMatcher>
 #include <QTime>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -657,14 +658,15 @@ void addSketchPoint(TZidUduReport& report, const BodyState& state, const QString
 // a repeated measurement gets "name-2", "name-3" ... (never a name already used).
 QString uniqueAnchor(ObservationState& obs, const QString& name)
 {
-    // Inserted straight away: a name new to the set (nearly every one) is hashed once.
-    QString anchor = name;
-    for (int n = 2;; ++n) {
-        const qsizetype before = obs.anchors.size();
-        obs.anchors.insert(anchor);
-        if (obs.anchors.size() != before)
+    if (obs.anchors.insert(name))
+        return name;
+    int& n = obs.nextAnchorSuffix[name];
+    for (n = std::max(n, 2);; ++n) {
+        QString anchor = name + QLatin1Char('-') + QString::number(n);
+        if (obs.anchors.insert(anchor)) {
+            ++n;
             return anchor;
-        anchor = name + QLatin1Char('-') + QString::number(n);
+        }
     }
 }
 

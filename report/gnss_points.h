@@ -3,8 +3,10 @@
 // point and the "Pomiary GNSS" table with its side collections.
 
 #include "common/datetime.h"
+#include "common/text_set.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -49,7 +51,10 @@ struct ObservationState {
     QString rowBuffer;
     GridValues grid;
     // HTML anchors already written, so a point measured twice gets distinct ones.
-    QSet<QString> anchors;
+    TextSet anchors;
+    // The suffix to try next for a name measured again: a name measured thousands of times
+    // would otherwise try every suffix used before for each new measurement.
+    QHash<QString, int> nextAnchorSuffix;
     // The zone's offset over the quarter hour of the last GPS time: consecutive GQ records
     // need no zone lookup each.
     UtcBiasCache gpsBias;

@@ -661,7 +661,7 @@ void TZidUduReport::generateBody()
     Lines.Start(static_cast<int>(RawFileSL.size()), Context.AccountLines || Options.CheckBoxLineSummary);
     const qsizetype gnssPoints = reservePointRows();
     if (HtmlMode)
-        state.obs.anchors.reserve(gnssPoints);   // grown one point at a time, it rehashes all
+        state.obs.anchors.reserve(gnssPoints, 8 * gnssPoints);   // grown one point at a time, it rehashes all
 
     WalkRawLines(*this, state);
     CompleteSketch(Sketch);

@@ -414,8 +414,11 @@ TEST_F(GnssPoints, SouthernFieldGeniusLatitude)
 
 TEST_F(GnssPoints, RepeatedPointGetsDistinctHtmlAnchors)
 {
+    // A name that is another's suffixed anchor takes it when it comes first, and is skipped
+    // when it comes after; a suffixed anchor measured again gets a suffix of its own.
     const QStringList html = run({"GS,PN7,N 1,E 2,EL3", "GS,PN7-2,N 1,E 2,EL3", "GS,PN7,N 1,E 2,EL3",
-                                  "GS,PN7,N 1,E 2,EL3"},
+                                  "GS,PN7,N 1,E 2,EL3", "GS,PN7-5,N 1,E 2,EL3", "GS,PN7,N 1,E 2,EL3",
+                                  "GS,PN7-3,N 1,E 2,EL3"},
                                  true);
     QStringList anchors;
     const QRegularExpression re(QStringLiteral("<a name=\"([^\"]*)\">"));
@@ -423,7 +426,7 @@ TEST_F(GnssPoints, RepeatedPointGetsDistinctHtmlAnchors)
         for (auto it = re.globalMatch(l); it.hasNext();)
             anchors << it.next().captured(1);
     // the first measurement keeps the bare name, so "#7" still finds the point
-    EXPECT_EQ(anchors, (QStringList{"7", "7-2", "7-3", "7-4"}));
+    EXPECT_EQ(anchors, (QStringList{"7", "7-2", "7-3", "7-4", "7-5", "7-6", "7-3-2"}));
 }
 
 namespace {
