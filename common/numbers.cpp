@@ -1,9 +1,12 @@
 #include "common/numbers.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -253,6 +256,27 @@ long double parseFloatImpl(const Text& text)
 long double ParseFloat(const QString& text) { return parseFloatImpl(QStringView(text)); }
 long double ParseFloat(QStringView text) { return parseFloatImpl(text); }
 long double ParseFloat(std::string_view text) { return parseFloatImpl(text); }
+
+long double DigitsAsFraction(QStringView digits)
+{
+    // With the leading "0" ParseFloat counts, 17 digits stay within its exact path: the same
+    // integer divided by the same power of ten.
+    std::uint64_t value = 0;
+    bool plain = digits.size() <= 17;
+    for (qsizetype i = 0; plain && i < digits.size(); ++i) {
+        const char16_t c = digits[i].unicode();
+        plain = c >= u'0' && c <= u'9';
+        value = value * 10 + (c - u'0');
+    }
+    if (plain)
+        return static_cast<long double>(value) / kExactPow10L[digits.size()];
+    QVarLengthArray<char16_t, 64> decimal(digits.size() + 2);
+    decimal[0] = u'0';
+    decimal[1] = u'.';
+    for (qsizetype k = 0; k < digits.size(); ++k)   // unit by unit: a library copy costs more
+        decimal[k + 2] = digits[k].unicode();
+    return ParseFloat(QStringView(decimal.constData(), decimal.size()));
+}
 
 namespace {
 

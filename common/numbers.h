@@ -21,6 +21,10 @@ QString FormatFixedNoRound(int decimals, long double value);
 long double ParseFloat(const QString& text);
 long double ParseFloat(QStringView text);
 
+// The value of "0." followed by the text, as ParseFloat reads it; a run of up to 17 decimal
+// digits (the fractional seconds of a raw-file angle) is read without building that text.
+long double DigitsAsFraction(QStringView digits);
+
 // Strict test: optional blanks, sign, digits, optional fraction and exponent ("," counts as ".").
 bool IsNumber(const QString& text);
 

@@ -419,11 +419,16 @@ long double wholeDegrees(QStringView t)
 
 long double DmsTextToDeg(const QString& text)
 {
-    // Read in place: one call per angle cell of every point row.
-    const QStringView t = QStringView(text).trimmed();
+    // Read in place: one call per angle cell of every point row, where the library's trim and
+    // search calls cost more than the reading.
+    QStringView t(text);
+    if (!t.isEmpty() && (t.front().isSpace() || t.back().isSpace()))
+        t = t.trimmed();
     const long double whole = wholeDegrees(t);
-    const qsizetype dot = t.indexOf(QLatin1Char('.'));
-    if (dot < 0)
+    qsizetype dot = 0;
+    while (dot < t.size() && t[dot] != u'.')
+        ++dot;
+    if (dot == t.size())
         return whole;
     const QStringView rest = t.mid(dot + 1);
     long double minutes = 0, seconds = 0, fraction = 0;
@@ -432,14 +437,8 @@ long double DmsTextToDeg(const QString& text)
         if (rest.size() - 2 >= 2) {
             seconds = twoDigits(rest.mid(2, 2));
             const QStringView r = rest.mid(4);
-            if (!r.isEmpty()) {
-                QVarLengthArray<char16_t, 64> decimal(r.size() + 2);
-                decimal[0] = u'0';
-                decimal[1] = u'.';
-                for (qsizetype k = 0; k < r.size(); ++k)   // unit by unit: a library copy costs more
-                    decimal[k + 2] = r[k].unicode();
-                fraction = ParseFloat(QStringView(decimal.constData(), decimal.size()));
-            }
+            if (!r.isEmpty())
+                fraction = DigitsAsFraction(r);
         }
     }
     const long double sign = t.startsWith(QLatin1Char('-')) ? -1 : 1;

@@ -72,6 +72,25 @@ TEST(ParseFloat, HugeAndOverlongInputStayFinite)
     EXPECT_EQ(ParseFloat(QString(100000, QLatin1Char('1'))) > 0, true);
 }
 
+// The fractional seconds of an angle read as ParseFloat reads "0." and the same text, to the
+// last bit: random digit runs of every length around the exact path's 17 digits, and texts
+// that are not plain digits.
+TEST(ParseFloat, DigitsAsFractionReadsAsZeroPointDigits)
+{
+    std::mt19937_64 random(5);
+    std::uniform_int_distribution<int> digit(0, 9);
+    for (int n = 0; n < 100000; ++n) {
+        QString digits;
+        const int length = n % 25;
+        for (int k = 0; k < length; ++k)
+            digits.append(QChar(u'0' + digit(random)));
+        ASSERT_EQ(DigitsAsFraction(digits), ParseFloat(QStringLiteral("0.") + digits)) << digits.toStdString();
+    }
+    for (const char* text : {"", "5", "036000000", "12a", " 5", "1.5", "1e3", "-4", "00000000000000000009"})
+        EXPECT_EQ(DigitsAsFraction(QString::fromLatin1(text)), ParseFloat(QStringLiteral("0.") + QString::fromLatin1(text)))
+            << text;
+}
+
 TEST(IsNumber, StrictDecimalTest)
 {
     struct Case {
