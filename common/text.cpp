@@ -314,17 +314,27 @@ QString HtmlEscape(const QString& text)
     if (std::none_of(text.cbegin(), text.cend(), markup))
         return text;
     QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'&': out += QLatin1String("&amp;"); break;
-        case u'<': out += QLatin1String("&lt;"); break;
-        case u'>': out += QLatin1String("&gt;"); break;
-        case u'"': out += QLatin1String("&quot;"); break;
-        default: out += c;
-        }
-    }
+    AppendHtmlEscaped(out, text);
     return out;
+}
+
+void AppendHtmlEscaped(QString& out, QStringView text)
+{
+    // Runs without markup go in whole: most texts are one such run.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1StringView entity;
+        switch (text[i].unicode()) {
+        case u'&': entity = QLatin1StringView("&amp;"); break;
+        case u'<': entity = QLatin1StringView("&lt;"); break;
+        case u'>': entity = QLatin1StringView("&gt;"); break;
+        case u'"': entity = QLatin1StringView("&quot;"); break;
+        default: continue;
+        }
+        out.append(text.mid(run, i - run)).append(entity);
+        run = i + 1;
+    }
+    out.append(text.mid(run));
 }
 
 } // namespace trelvio

@@ -43,6 +43,8 @@ QString PadText(const QString& text, int width);
 
 // Escapes &, <, >, " for text that lands in HTML or XML.
 QString HtmlEscape(const QString& text);
+// The same appended to out.
+void AppendHtmlEscaped(QString& out, QStringView text);
 
 // Whether every unit or byte is ASCII; nearly every field file line is. The bits of all of
 // them are gathered in one pass the compiler vectorises.

@@ -699,10 +699,14 @@ void reportPoint(TZidUduReport& report, BodyState& state, const StoredPointField
     ClearText(r);
     r.reserve(report.HtmlMode ? 512 : 256);
     if (report.HtmlMode) {
-        r.append(QLatin1String("<tr>"));
-        const QString anchored = QStringLiteral("<a name=\"") + HtmlEscape(uniqueAnchor(obs, name))
-                                 + QStringLiteral("\"></a>") + HtmlEscape(name);
-        report.RpAppendCell(r, QStringView(anchored), 0);
+        // The name cell with its anchor, as a cell of that text reads: written in place.
+        r.append(QLatin1String("<tr><td><a name=\""));
+        AppendHtmlEscaped(r, uniqueAnchor(obs, name));
+        r.append(QLatin1String("\"></a>"));
+        AppendHtmlEscaped(r, name);
+        while (r.back().isSpace())   // the cell's trailing blanks go; "</a>" ends in none
+            r.chop(1);
+        r.append(QLatin1String("</td>"));
     } else {
         report.RpAppendCell(r, QStringView(name), 13);
     }

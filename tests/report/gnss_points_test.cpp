@@ -429,6 +429,20 @@ TEST_F(GnssPoints, RepeatedPointGetsDistinctHtmlAnchors)
     EXPECT_EQ(anchors, (QStringList{"7", "7-2", "7-3", "7-4", "7-5", "7-6", "7-3-2"}));
 }
 
+// The name cell of an HTML row: markup in the name escaped in the anchor and in the text, the
+// text's trailing blanks dropped as every cell's are, the anchor's kept.
+TEST_F(GnssPoints, HtmlNameCellEscapesTheNameAndItsAnchor)
+{
+    const QStringList html = run({"GS,PN<a&\"b> ,N 1,E 2,EL3", "GS,PN<a&\"b> ,N 1,E 2,EL3"}, true);
+    QStringList cells;
+    const QRegularExpression re(QStringLiteral("<tr><td>(<a name=.*?</td>)"));
+    for (const QString& l : html)
+        for (auto it = re.globalMatch(l); it.hasNext();)
+            cells << it.next().captured(1);
+    EXPECT_EQ(cells, (QStringList{"<a name=\"&lt;a&amp;&quot;b&gt; \"></a>&lt;a&amp;&quot;b&gt;</td>",
+                                  "<a name=\"&lt;a&amp;&quot;b&gt; -2\"></a>&lt;a&amp;&quot;b&gt;</td>"}));
+}
+
 namespace {
 
 // Runs the tests under a named zone; the zone in force before comes back afterwards.
