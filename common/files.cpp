@@ -281,10 +281,8 @@ const std::vector<std::uint16_t>& windows1250Bytes()
 void appendWindows1250(QByteArray& out, QStringView text)
 {
     // ASCII (nearly every report line) is itself in the page.
-    if (IsAscii(text)) {
-        AppendAscii(out, text);
+    if (AppendIfAscii(out, text))
         return;
-    }
     const std::vector<std::uint16_t>& table = windows1250Bytes();
     // One byte per unit while the page holds them all, written in place.
     const qsizetype start = out.size();

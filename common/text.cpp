@@ -284,8 +284,7 @@ void AssignText(QString& target, QStringView text)
         target = text.toString();
         return;
     }
-    if (target.size() != text.size())   // a value of the same length (most are) needs no resize call
-        target.resize(text.size());
+    SetTextSize(target, text.size());
     // Unit by unit: values are a few characters, where a library copy costs more than it moves.
     QChar* d = target.data();
     for (qsizetype i = 0, n = text.size(); i < n; ++i)
@@ -297,7 +296,7 @@ void ClearText(QString& target)
     if (target.isEmpty())
         return;
     if (target.isDetached())
-        target.truncate(0);
+        SetTextSize(target, 0);
     else
         target.clear();
 }

@@ -75,6 +75,26 @@ void AppendAscii(Bytes& out, QStringView text)
         *p++ = static_cast<char>(c.unicode());
 }
 
+// ASCII text appended as AppendAscii does, checked in the same pass: a text that proves not
+// to be ASCII leaves out as it was, and the result is false. Report lines are written this way,
+// nearly all of them ASCII.
+template <typename Bytes>
+bool AppendIfAscii(Bytes& out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* p = out.data() + start;
+    char16_t any = 0;
+    for (const QChar c : text) {
+        any |= c.unicode();
+        *p++ = static_cast<char>(c.unicode());
+    }
+    if (any < 0x80)
+        return true;
+    out.resize(start);
+    return false;
+}
+
 // The text in UTF-8 appended to out; ASCII text is copied unit by unit, without an encoder or
 // a temporary.
 void AppendUtf8(QByteArray& out, QStringView text);
@@ -83,10 +103,8 @@ void AppendUtf8(QByteArray& out, QStringView text);
 template <typename Bytes>
 void AppendUtf8(Bytes& out, QStringView text)
 {
-    if (IsAscii(text)) {
-        AppendAscii(out, text);
+    if (AppendIfAscii(out, text))
         return;
-    }
     const QByteArray bytes = text.toUtf8();
     out.append(bytes.constData(), bytes.size());
 }
@@ -103,6 +121,21 @@ bool StartsWithAscii(QStringView text, const char (&prefix)[N])
         if (text[i].unicode() != static_cast<unsigned char>(prefix[i]))
             return false;
     return true;
+}
+
+// Sets the size of a text, in place when it owns its buffer and the buffer has room: what
+// QString::resize does then, without the library call, which costs more than most of the
+// changes it makes here (a value or cell a few units long, many of them for every point).
+// Units the text grows by are the caller's to write.
+inline void SetTextSize(QString& text, qsizetype size)
+{
+    if (text.isDetached() && size <= text.capacity()) {
+        QString::DataPointer& d = text.data_ptr();
+        d.size = size;
+        d.data()[size] = u'\0';
+        return;
+    }
+    text.resize(size);
 }
 
 // Sets target to text in target's own buffer when it has one with room: a value read over and

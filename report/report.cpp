@@ -98,7 +98,7 @@ namespace {
 char16_t* grow(QString& row, qsizetype n)
 {
     const qsizetype at = row.size();
-    row.resize(at + n);
+    SetTextSize(row, at + n);
     return reinterpret_cast<char16_t*>(row.data()) + at;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 using namespace trelvio;
 
 TEST(GetField, FirstOccurrenceUpToTheNextComma)
@@ -116,4 +119,62 @@ TEST(HtmlEscape, EscapesMarkupCharacters)
 {
     EXPECT_EQ(HtmlEscape("<a href=\"x\">&</a>"), "&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;");
     EXPECT_EQ(HtmlEscape("PN'1 ż"), "PN'1 ż");
+}
+
+// A kept text set again and again: whatever it starts as (null, a literal, raw data, shared
+// with another text, its own buffer with and without room), it ends holding exactly the new
+// value, terminated, and a text that shared its buffer keeps its own value.
+TEST(KeptText, AssignClearAndSizeNeverWriteThroughASharedBuffer)
+{
+    static const char16_t raw[] = u"raw data";
+    const auto starts = [] {
+        QString own = QStringLiteral("own");
+        own.reserve(64);
+        return std::vector<std::pair<const char*, QString>>{
+            {"null", QString()},
+            {"literal", QStringLiteral("literal")},
+            {"raw", QString::fromRawData(reinterpret_cast<const QChar*>(raw), 8)},
+            {"own with room", own},
+            {"own, full", QString(QStringLiteral("abcdef")).left(6)},
+        };
+    };
+    const QString values[] = {QString(), QStringLiteral("x"), QStringLiteral("abcdef"), QString(200, u'y')};
+    const qsizetype kinds = qsizetype(starts().size());
+    for (const QString& value : values) {
+        for (qsizetype k = 0; k < kinds; ++k) {
+            for (const bool shared : {false, true}) {
+                auto [what, target] = std::move(starts()[size_t(k)]);   // the only owner of its buffer
+                const QString sharer = shared ? target : QString();
+                const QString before = sharer;
+                AssignText(target, value);
+                EXPECT_EQ(target, value) << what << shared;
+                EXPECT_EQ(target.utf16()[target.size()], 0) << what << shared;
+                EXPECT_EQ(sharer, before) << what << shared;
+                ClearText(target);
+                EXPECT_TRUE(target.isEmpty()) << what << shared;
+                EXPECT_EQ(sharer, before) << what << shared;
+            }
+        }
+    }
+    // Growing by units the caller writes, then shrinking.
+    for (qsizetype k = 0; k < kinds; ++k) {
+        for (const bool shared : {false, true}) {
+            auto [what, target] = std::move(starts()[size_t(k)]);
+            const QString text(target.constData(), target.size());   // a copy of its own
+            const QString sharer = shared ? target : QString();
+            const qsizetype size = target.size();
+            const QChar* buffer = target.constData();
+            SetTextSize(target, size + 3);
+            if (!shared && std::string_view(what) == "own with room") {
+                EXPECT_EQ(target.constData(), buffer);   // in place
+            }
+            for (qsizetype i = size; i < size + 3; ++i)
+                target[i] = u'z';
+            EXPECT_EQ(target, text + QStringLiteral("zzz")) << what << shared;
+            EXPECT_EQ(sharer, shared ? text : QString()) << what;
+            SetTextSize(target, 1);
+            EXPECT_EQ(target, (text + QStringLiteral("zzz")).left(1)) << what << shared;
+            EXPECT_EQ(target.utf16()[1], 0) << what << shared;
+        }
+    }
 }
