@@ -1,4 +1,5 @@
 #include "common/numbers.h"
+#include "common/text.h"
 
 #include <QVarLengthArray>
 
@@ -98,6 +99,19 @@ QString FormatFixed(int decimals, double value)
     char buf[5000];
     const char* end = FormatFixedTo(buf, buf + sizeof buf, decimals, value);
     return end ? QString::fromLatin1(buf, end - buf) : QStringLiteral("Nan");
+}
+
+void AssignFixed(QString& target, int decimals, double value)
+{
+    char buf[64];
+    const char* end = FormatFixedTo(buf, buf + sizeof buf, decimals, value);
+    if (!end) {
+        target = FormatFixed(decimals, value);   // a text too long for the buffer
+        return;
+    }
+    char16_t units[sizeof buf];
+    std::copy(static_cast<const char*>(buf), end, units);
+    AssignText(target, QStringView(units, end - buf));
 }
 
 namespace {

@@ -13,6 +13,9 @@ double RoundToDigits(double value, int d);
 
 // Rounded fixed-point text, "." separator, no grouping, never "-0"; "+Inf", "-Inf", "Nan".
 QString FormatFixed(int decimals, double value);
+// FormatFixed's text put into target's own buffer when it has one with room (a value set for
+// every point then takes no heap block each time).
+void AssignFixed(QString& target, int decimals, double value);
 // As FormatFixed without the explicit ties-to-even rounding step.
 QString FormatFixedNoRound(int decimals, long double value);
 

@@ -42,9 +42,10 @@ QString cellNumber(const QString& text, int decimals)
     return text.isEmpty() ? text : FormatFixed(decimals, num(text));
 }
 
-QString hypot4(const QString& a, const QString& b)
+// The horizontal error of its north and east parts, into target.
+void assignHypot4(QString& target, const QString& a, const QString& b)
 {
-    return FormatFixed(4, std::sqrt(num(a) * num(a) + num(b) * num(b)));
+    AssignFixed(target, 4, std::sqrt(num(a) * num(a) + num(b) * num(b)));
 }
 
 // Day count split into date and time of day, in plain calendar arithmetic (no time zone
@@ -189,7 +190,7 @@ void ReadObservationFields(BodyState& state, const QString& line)
     if (!gm.isEmpty() && (obs.solution.isEmpty() || gm == QLatin1String("4") || gm == QLatin1String("10")))
         obs.solution = SolutionName(gm.toString());
     if (obs.rms2d.isEmpty() && !obs.rmsNorth.isEmpty() && !obs.rmsEast.isEmpty())
-        obs.rms2d = hypot4(obs.rmsNorth, obs.rmsEast);
+        assignHypot4(obs.rms2d, obs.rmsNorth, obs.rmsEast);
 }
 
 void ReadQualityFields(TZidUduReport& report, BodyState& state, const QString& line)
@@ -551,9 +552,9 @@ void reduceEllipsoidalHeight(const TZidUduReport& report, BodyState& state, bool
         return;
     const double antenna = num(state.antenna.height) + state.job.l1OffsetValue();
     if (report.Options.CheckBoxReduceELH && !groundSource)
-        h = FormatFixed(4, num(h) - antenna);
+        AssignFixed(h, 4, num(h) - antenna);
     else if (!report.Options.CheckBoxReduceELH && groundSource)
-        h = FormatFixed(4, num(h) + antenna);
+        AssignFixed(h, 4, num(h) + antenna);
 }
 
 // The fields of a GS line, read in one pass.
@@ -585,7 +586,7 @@ const GridValues& gridValues(const TZidUduReport& report, BodyState& state, cons
         AssignRawField(*text, state, F::keys()[key], fields.values[key]);
     CrdGridTexts(report, state.crd, name, g.x, g.y, g.h);
     if (state.antenna.delta != 0 && !g.h.isEmpty())
-        g.h = FormatFixed(report.PrecH(), num(g.h) + state.antenna.delta);
+        AssignFixed(g.h, report.PrecH(), num(g.h) + state.antenna.delta);
     return g;
 }
 
@@ -617,8 +618,10 @@ void addWinkalkVector(TZidUduReport& report, BodyState& state, const QString& na
         base.nText = FormatFixed(3, bx);
         base.eText = FormatFixed(3, by);
     }
-    if ((obs.rmsNorth.isEmpty() || obs.rmsEast.isEmpty()) && !obs.rms2d.isEmpty())
-        obs.rmsNorth = obs.rmsEast = FormatFixed(3, num(obs.rms2d) / std::sqrt(2.0));
+    if ((obs.rmsNorth.isEmpty() || obs.rmsEast.isEmpty()) && !obs.rms2d.isEmpty()) {
+        AssignFixed(obs.rmsNorth, 3, num(obs.rms2d) / std::sqrt(2.0));
+        AssignText(obs.rmsEast, obs.rmsNorth);
+    }
     const QString sp = QStringLiteral(" ");
     if (report.Context.KeepSideLists)
         report.MemoWinkalk.append(base.name + sp + name + sp + FormatFixed(3, x - num(base.nText)) + sp
@@ -763,7 +766,7 @@ void HandleGS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
 
     if (!IsDeletedFurtherDown(state.walk, name, pos.index)) {
         if (obs.pdop.isEmpty() && !obs.hdop.isEmpty() && !obs.vdop.isEmpty())
-            obs.pdop = FormatFixed(3, std::hypot(num(obs.hdop), num(obs.vdop)));
+            AssignFixed(obs.pdop, 3, std::hypot(num(obs.hdop), num(obs.vdop)));
         setIfEmpty(obs.rms1d, obs.blVertical);
         setIfEmpty(obs.rms2d, obs.blHorizontal);
         if (obs.solution.isEmpty() && obs.pdop.isEmpty() && obs.rms2d.isEmpty() && obs.rms1d.isEmpty()
@@ -777,7 +780,7 @@ void HandleGS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
             obs.ellipsoidalHeight = state.base.heightText;
         }
         if (obs.rms2d.isEmpty() && !obs.rmsNorth.isEmpty() && !obs.rmsEast.isEmpty())
-            obs.rms2d = hypot4(obs.rmsNorth, obs.rmsEast);
+            assignHypot4(obs.rms2d, obs.rmsNorth, obs.rmsEast);
         if (!failsFilter(report.Context.Filter, obs)) {
             MarkLine(report, pos.index, LineClass::Reported, LineReason::GnssPoint, name);
             reportPoint(report, state, fields, name, code, extra);

@@ -76,8 +76,12 @@ public:
 private:
     static QStringView tagView(const QString& line)
     {
-        const qsizetype c = line.indexOf(QLatin1Char(',')) + 1;
-        return QStringView(line).left(c >= 1 && c <= 3 ? c - 1 : 2);
+        // A comma among the first three units ends the tag; only those are looked at.
+        const qsizetype n = std::min<qsizetype>(line.size(), 3);
+        for (qsizetype c = 0; c < n; ++c)
+            if (line[c] == u',')
+                return QStringView(line).left(c);
+        return QStringView(line).left(2);
     }
     static constexpr int kBits = 6;
     struct Slot {

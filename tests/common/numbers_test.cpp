@@ -37,6 +37,29 @@ TEST(FormatFixed, RoundsTiesToEvenWithPointSeparatorAndNoNegativeZero)
             << c.decimals << " " << c.value;
 }
 
+// Put into a kept text, the value reads as FormatFixed writes it: ordinary values, values
+// whose text is too long for the short buffer (the library path), non-finite values, and a
+// kept text that another text shares.
+TEST(FormatFixed, AssignFixedGivesFormatFixedText)
+{
+    std::mt19937_64 random(3);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    QString kept;
+    for (int n = 0; n < 20000; ++n) {
+        const int decimals = n % 10;
+        const double value = unit(random) * std::pow(10.0, n % 12);
+        AssignFixed(kept, decimals, value);
+        ASSERT_EQ(kept, FormatFixed(decimals, value)) << value;
+    }
+    for (const double value : {1e60, -1e300, std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), -0.0}) {
+        const QString sharer = kept;
+        AssignFixed(kept, 3, value);
+        EXPECT_EQ(kept, FormatFixed(3, value)) << value;
+        EXPECT_NE(sharer, kept);
+    }
+}
+
 TEST(FormatFixed, NonFiniteValuesAndDigitRange)
 {
     EXPECT_EQ(FormatFixed(3, std::numeric_limits<double>::infinity()), "+Inf");
