@@ -90,12 +90,25 @@ enum class LineDecoding { Utf8Strict, Utf8Lenient, Windows1250 };
 
 // Lines of an 8-bit text: CR LF, LF or CR end a line (line ends are ASCII in UTF-8 and
 // windows-1250 alike). An upper bound of their count, for reserving.
+// Found with memchr, many bytes at a time: a byte-by-byte count cost more than the lines' split.
+qsizetype countByte(QByteArrayView bytes, char byte)
+{
+    qsizetype count = 0;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const void* found = std::memchr(p, byte, static_cast<size_t>(end - p));
+        if (!found)
+            break;
+        ++count;
+        p = static_cast<const char*>(found) + 1;
+    }
+    return count;
+}
+
 qsizetype countByteLines(QByteArrayView bytes)
 {
-    qsizetype count = 1;
-    for (const char c : bytes)
-        count += c == '\n' || c == '\r';
-    return count;
+    return 1 + countByte(bytes, '\n') + countByte(bytes, '\r');
 }
 
 // Calls take(line) for every line, in order, until it returns false; false then.
@@ -106,6 +119,8 @@ bool forEachByteLine(QByteArrayView bytes, Take take)
     // remembered, so a file of CR line ends is not searched to its end for every line.
     const char* d = bytes.data();
     const qsizetype n = bytes.size();
+    // A text without CR (most are) needs no search for one in every line.
+    const bool returns = std::memchr(d, '\r', static_cast<size_t>(n)) != nullptr;
     qsizetype start = 0;
     qsizetype nextLf = -1;
     while (start < n) {
@@ -113,7 +128,7 @@ bool forEachByteLine(QByteArrayView bytes, Take take)
             const void* lf = std::memchr(d + start, '\n', static_cast<size_t>(n - start));
             nextLf = lf ? static_cast<const char*>(lf) - d : n;
         }
-        const void* cr = std::memchr(d + start, '\r', static_cast<size_t>(nextLf - start));
+        const void* cr = returns ? std::memchr(d + start, '\r', static_cast<size_t>(nextLf - start)) : nullptr;
         const qsizetype end = cr ? static_cast<const char*>(cr) - d : nextLf;
         if (!take(QByteArrayView(d + start, end - start)))
             return false;
@@ -189,8 +204,10 @@ bool packUtf8Lines(QByteArray& bytes, RawLines& lines)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     char* packed = bytes.data();
     std::uint32_t end = 0;
+    // An ASCII text (most are) is checked once as a whole, not line by line.
+    const bool ascii = IsAscii(QByteArrayView(bytes));
     const bool valid = forEachByteLine(bytes, [&](QByteArrayView line) {
-        if (!IsAscii(line)) {
+        if (!ascii && !IsAscii(line)) {
             const QString decoded = utf8.decode(line);   // the decoder runs when its result is taken
             if (utf8.hasError())
                 return false;

@@ -113,6 +113,10 @@ TEST(RawLinesTest, FileReadsAsTheListReadsIt)
     const Case cases[] = {
         {"line ends", QByteArray("a\r\nb\nc\rd"), {"a", "b", "c", "d"}},
         {"empty last line", QByteArray("x\n\n"), {"x", ""}},
+        {"LF only", QByteArray("a\nb\n\nc"), {"a", "b", "", "c"}},
+        {"CR only", QByteArray("a\rb\r\rc\r"), {"a", "b", "", "c"}},
+        {"one UTF-8 line among ASCII", QByteArray("JB\nGS,PN\xC5\xBC\nEP\n"), {"JB", QStringLiteral("GS,PNż"), "EP"}},
+        {"windows-1250 in the last line", QByteArray("JB\nEP\nzn\xB9k"), {"JB", "EP", QStringLiteral("znąk")}},
         {"UTF-8", QByteArray("GS,PN\xC5\xBC\xC3\xB3\xC5\x82w\nEP"), {QStringLiteral("GS,PNżółw"), "EP"}},
         {"windows-1250", QByteArray("za\xBF\xF3\xB3\xE6\nok"), {QStringLiteral("zażółć"), "ok"}},
         {"UTF-8 mark", QByteArray("\xEF\xBB\xBFJB,NMx\nbad\xFF"), {"JB,NMx", QStringLiteral("bad\uFFFD")}},
