@@ -17,6 +17,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,49 +94,85 @@ enum class LineDecoding { Utf8Strict, Utf8Lenient, Windows1250 };
 
 // Lines of an 8-bit text: CR LF, LF or CR end a line (line ends are ASCII in UTF-8 and
 // windows-1250 alike). An upper bound of their count, for reserving.
-// Found with memchr, many bytes at a time: a byte-by-byte count cost more than the lines' split.
-qsizetype countByte(QByteArrayView bytes, char byte)
+// The line ends (LF, and CR when the text has any) among sixteen bytes from p, one bit each;
+// a whole job is split this way, without a library call for every line.
+unsigned lineEndMask(const char* p, bool returns)
 {
-    qsizetype count = 0;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p < end) {
-        const void* found = std::memchr(p, byte, static_cast<size_t>(end - p));
-        if (!found)
-            break;
-        ++count;
-        p = static_cast<const char*>(found) + 1;
-    }
-    return count;
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i ends = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+    if (returns)
+        ends = _mm_or_si128(ends, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+    return static_cast<unsigned>(_mm_movemask_epi8(ends));
+#else
+    unsigned mask = 0;
+    for (int k = 0; k < 16; ++k)
+        mask |= unsigned(p[k] == '\n' || (returns && p[k] == '\r')) << k;
+    return mask;
+#endif
 }
+
+// The positions of a text's line-end bytes, in order.
+class LineEnds {
+public:
+    LineEnds(QByteArrayView bytes, bool returns) : d_(bytes.data()), n_(bytes.size()), returns_(returns) {}
+    // The first line end at or after from, or the text's size.
+    qsizetype next(qsizetype from)
+    {
+        if (from >= block_ + 16 || from < block_)
+            load(from & ~qsizetype(15));
+        std::uint32_t mask = mask_ & (~0u << (from - block_));
+        while (mask == 0) {
+            if (block_ + 16 >= n_)
+                return n_;
+            load(block_ + 16);
+            mask = mask_;
+        }
+        return block_ + __builtin_ctz(mask);
+    }
+
+private:
+    void load(qsizetype block)
+    {
+        block_ = block;
+        if (block + 16 <= n_) {
+            mask_ = lineEndMask(d_ + block, returns_);
+            return;
+        }
+        mask_ = 0;   // the last bytes, one by one
+        for (qsizetype k = block; k < n_; ++k)
+            mask_ |= std::uint32_t(d_[k] == '\n' || (returns_ && d_[k] == '\r')) << (k - block);
+    }
+    const char* d_;
+    qsizetype n_;
+    bool returns_;
+    qsizetype block_ = -16;
+    std::uint32_t mask_ = 0;
+};
 
 qsizetype countByteLines(QByteArrayView bytes)
 {
-    return 1 + countByte(bytes, '\n') + countByte(bytes, '\r');
+    qsizetype count = 1;
+    LineEnds ends(bytes, true);
+    for (qsizetype at = ends.next(0); at < bytes.size(); at = ends.next(at + 1))
+        ++count;
+    return count;
 }
 
 // Calls take(line) for every line, in order, until it returns false; false then.
 template <typename Take>
 bool forEachByteLine(QByteArrayView bytes, Take take)
 {
-    // Line ends are found with memchr, which scans many bytes at a time; the next LF is
-    // remembered, so a file of CR line ends is not searched to its end for every line.
     const char* d = bytes.data();
     const qsizetype n = bytes.size();
-    // A text without CR (most are) needs no search for one in every line.
-    const bool returns = std::memchr(d, '\r', static_cast<size_t>(n)) != nullptr;
+    // A text without CR (most are) is split at its LFs alone.
+    LineEnds ends(bytes, std::memchr(d, '\r', static_cast<size_t>(n)) != nullptr);
     qsizetype start = 0;
-    qsizetype nextLf = -1;
     while (start < n) {
-        if (nextLf < start) {
-            const void* lf = std::memchr(d + start, '\n', static_cast<size_t>(n - start));
-            nextLf = lf ? static_cast<const char*>(lf) - d : n;
-        }
-        const void* cr = returns ? std::memchr(d + start, '\r', static_cast<size_t>(nextLf - start)) : nullptr;
-        const qsizetype end = cr ? static_cast<const char*>(cr) - d : nextLf;
+        const qsizetype end = ends.next(start);
         if (!take(QByteArrayView(d + start, end - start)))
             return false;
-        start = end + (cr && end + 1 < n && d[end + 1] == '\n' ? 2 : 1);
+        start = end + (end + 1 < n && d[end] == '\r' && d[end + 1] == '\n' ? 2 : 1);
     }
     return true;
 }

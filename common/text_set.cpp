@@ -42,6 +42,7 @@ void TextSet::reserve(qsizetype texts, qsizetype units)
         return;
     }
     texts_.reserve(texts_.size() + units);
+    entries_.reserve(entries_.size() + static_cast<std::size_t>(texts));
     const auto needed = static_cast<qsizetype>(std::bit_ceil(static_cast<std::size_t>(2 * (count_ + texts) + 2)));
     if (needed > static_cast<qsizetype>(slots_.size()))
         grow(needed);
@@ -61,40 +62,44 @@ std::uint64_t TextSet::hashOf(QStringView text) const
     std::memcpy(tail, p, bytes);
     h = fold(load8(tail) ^ k1, load8(tail + 8) ^ h);
     h = fold(h ^ k2, k1);
-    return h == 0 ? 1 : h;
+    return h;
 }
 
-QStringView TextSet::textAt(const Slot& slot) const
+QStringView TextSet::textAt(const Entry& entry) const
 {
-    return QStringView(texts_.constData() + slot.offset, slot.length);
+    return QStringView(texts_.constData() + entry.offset, entry.length);
 }
 
 qsizetype TextSet::find(QStringView text, std::uint64_t hash) const
 {
     const std::size_t mask = slots_.size() - 1;
+    const std::uint32_t tag = tagOf(hash);
     std::size_t i = static_cast<std::size_t>(hash) & mask;
     for (int probe = 0; probe <= maxProbe_; ++probe, i = (i + 1) & mask) {
         const Slot& s = slots_[i];
-        if (s.hash == 0 || (s.hash == hash && textAt(s) == text))
+        if (s.tag == 0)
             return static_cast<qsizetype>(i);
+        if (s.tag == tag) {
+            const Entry& e = entries_[s.entry];
+            if (e.hash == hash && textAt(e) == text)
+                return static_cast<qsizetype>(i);
+        }
     }
     return -1;
 }
 
 void TextSet::grow(qsizetype slots)
 {
-    std::vector<Slot> old = std::move(slots_);
     slots_.assign(static_cast<std::size_t>(slots), Slot{});
     const std::size_t mask = slots_.size() - 1;
     bool beyondBound = false;
-    for (const Slot& s : old) {
-        if (s.hash == 0)
-            continue;
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
         // The texts are distinct: each goes to the first empty slot of its sequence.
-        std::size_t i = static_cast<std::size_t>(s.hash) & mask;
-        for (int probe = 0; slots_[i].hash != 0; ++probe, i = (i + 1) & mask)
+        const std::uint64_t hash = entries_[k].hash;
+        std::size_t i = static_cast<std::size_t>(hash) & mask;
+        for (int probe = 0; slots_[i].tag != 0; ++probe, i = (i + 1) & mask)
             beyondBound = beyondBound || probe >= maxProbe_;
-        slots_[i] = s;
+        slots_[i] = Slot{tagOf(hash), static_cast<std::uint32_t>(k)};
     }
     // A text placed past the bound could not be found again.
     if (beyondBound)
@@ -104,11 +109,11 @@ void TextSet::grow(qsizetype slots)
 void TextSet::fallBack()
 {
     fallback_.reserve(count_ + 1);
-    for (const Slot& s : slots_)
-        if (s.hash != 0)
-            fallback_.insert(textAt(s).toString());
+    for (const Entry& e : entries_)
+        fallback_.insert(textAt(e).toString());
     fellBack_ = true;
     slots_ = {};
+    entries_ = {};
     texts_ = QString();
 }
 
@@ -121,9 +126,11 @@ bool TextSet::insert(QStringView text)
         const qsizetype at = find(text, hash);
         if (at >= 0) {
             Slot& s = slots_[static_cast<std::size_t>(at)];
-            if (s.hash != 0)
+            if (s.tag != 0)
                 return false;
-            s = Slot{hash, static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(text.size())};
+            s = Slot{tagOf(hash), static_cast<std::uint32_t>(entries_.size())};
+            entries_.push_back(
+                Entry{hash, static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(text.size())});
             texts_.append(text);
             ++count_;
             return true;
@@ -136,6 +143,12 @@ bool TextSet::insert(QStringView text)
     return count_ != before;
 }
 
+void TextSet::prefetch(QStringView text) const
+{
+    if (!slots_.empty())
+        __builtin_prefetch(&slots_[static_cast<std::size_t>(hashOf(text)) & (slots_.size() - 1)]);
+}
+
 bool TextSet::contains(QStringView text) const
 {
     if (fellBack_)
@@ -144,12 +157,13 @@ bool TextSet::contains(QStringView text) const
         return false;
     const qsizetype at = find(text, hashOf(text));
     // Past the bound nothing was ever stored: an insert would have fallen back.
-    return at >= 0 && slots_[static_cast<std::size_t>(at)].hash != 0;
+    return at >= 0 && slots_[static_cast<std::size_t>(at)].tag != 0;
 }
 
 void TextSet::clear()
 {
     slots_.clear();
+    entries_.clear();
     texts_.clear();
     fallback_.clear();
     count_ = 0;

@@ -31,28 +31,43 @@ public:
     // Adds the text; false when it was already in the set.
     bool insert(QStringView text);
     bool contains(QStringView text) const;
+    // Starts bringing the slot the text would take into the cache, for an insert a little
+    // later: a set of a whole job's names misses the cache on nearly every insert otherwise.
+    void prefetch(QStringView text) const;
     qsizetype size() const { return count_; }
     void clear();
     // Whether the texts moved to the fallback set (a probe sequence grew beyond the bound).
     bool fellBack() const { return fellBack_; }
 
 private:
+    // The table holds 8-byte slots (half a table of 100 000 names fits a core's cache, where
+    // 16-byte slots missed it on nearly every insert); the texts' places follow in order.
     struct Slot {
-        std::uint64_t hash = 0;   // 0: empty (a text hashing to 0 is stored as 1)
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
+        std::uint32_t tag = 0;     // the hash's high half, never 0; 0: empty
+        std::uint32_t entry = 0;   // index into entries_
     };
+    struct Entry {
+        std::uint64_t hash;
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+    static std::uint32_t tagOf(std::uint64_t hash)
+    {
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        return tag == 0 ? 1 : tag;
+    }
     std::uint64_t hashOf(QStringView text) const;
     // Index of the slot holding text, or of the empty slot where it belongs; -1 past the bound.
     qsizetype find(QStringView text, std::uint64_t hash) const;
-    QStringView textAt(const Slot& slot) const;
+    QStringView textAt(const Entry& entry) const;
     void grow(qsizetype slots);
     void fallBack();
 
     std::uint64_t key_;
     int maxProbe_;
-    std::vector<Slot> slots_;   // a power of two in size, at most half full
-    QString texts_;             // every text, one after another
+    std::vector<Slot> slots_;      // a power of two in size, at most half full
+    std::vector<Entry> entries_;   // one per text, in the order they came
+    QString texts_;                // every text, one after another
     qsizetype count_ = 0;
     bool fellBack_ = false;
     QSet<QString> fallback_;

@@ -761,6 +761,8 @@ void HandleGS(TZidUduReport& report, BodyState& state, const WalkPosition& pos)
     const StoredPointFields fields(pos.line);
     const QString pn = fields.text(state, StoredPointFields::PN);
     const QString name = pn.isEmpty() ? obs.pointName : pn;
+    if (report.HtmlMode)
+        obs.anchors.prefetch(name);   // taken when the row is written
     const QString code = fields.text(state, StoredPointFields::Code);
     QString extra;
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace trelvio;
 
 // Every line comes back as it went in, whatever it holds: ASCII records, Polish letters, a
@@ -98,6 +100,51 @@ TEST(RawLinesTest, LinesHoldingTextAsLineByLineSearchFindsThem)
         }
         EXPECT_EQ(raw.linesHolding("GS,PN1"), std::vector<qsizetype>{6});
         EXPECT_TRUE(raw.linesHolding("no such text").empty());
+    }
+}
+
+// Line ends anywhere in a block of the splitter, or across two, split as a byte-by-byte reading
+// does: CR LF, CR and LF each end a line, a last line end adds no empty line.
+TEST(RawLinesTest, LineEndsAnywhereSplitAsByteByByte)
+{
+    const auto byteByByte = [](const QByteArray& bytes) {
+        QStringList lines;
+        QString line;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] != '\r' && bytes[i] != '\n') {
+                line += QLatin1Char(bytes[i]);
+                continue;
+            }
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            lines << line;
+            line.clear();
+        }
+        if (!line.isEmpty())
+            lines << line;
+        return lines;
+    };
+    std::mt19937 random(4);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("lines.raw"));
+    for (int round = 0; round < 400; ++round) {
+        // Some texts without any CR, which take the LF-only split.
+        const char* alphabet = round % 3 == 0 ? "abcdefg\n" : "abcd\n\r";
+        QByteArray bytes;
+        for (int k = 0, n = int(random() % 100); k < n; ++k)
+            bytes += alphabet[random() % 7];
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        RawLines raw;
+        QStringList list;
+        ASSERT_TRUE(ReadTextLines(path, raw));
+        ASSERT_TRUE(ReadTextLines(path, list));
+        const QStringList expected = byteByByte(bytes);
+        ASSERT_EQ(raw.toStringList(), expected) << bytes.toStdString();
+        ASSERT_EQ(list, expected) << bytes.toStdString();
     }
 }
 
