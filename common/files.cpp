@@ -94,20 +94,21 @@ enum class LineDecoding { Utf8Strict, Utf8Lenient, Windows1250 };
 
 // Lines of an 8-bit text: CR LF, LF or CR end a line (line ends are ASCII in UTF-8 and
 // windows-1250 alike). An upper bound of their count, for reserving.
-// The line ends (LF, and CR when the text has any) among sixteen bytes from p, one bit each;
-// a whole job is split this way, without a library call for every line.
-unsigned lineEndMask(const char* p, bool returns)
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The line ends (CR, LF) among sixteen bytes from p, one bit each: a whole job is split this
+// way, without a library call for every line.
+unsigned lineEndMask(const char* p)
 {
 #if defined(__SSE2__)
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i ends = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-    if (returns)
-        ends = _mm_or_si128(ends, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
     return static_cast<unsigned>(_mm_movemask_epi8(ends));
 #else
     unsigned mask = 0;
     for (int k = 0; k < 16; ++k)
-        mask |= unsigned(p[k] == '\n' || (returns && p[k] == '\r')) << k;
+        mask |= unsigned(isLineEnd(p[k])) << k;
     return mask;
 #endif
 }
@@ -115,7 +116,7 @@ unsigned lineEndMask(const char* p, bool returns)
 // The positions of a text's line-end bytes, in order.
 class LineEnds {
 public:
-    LineEnds(QByteArrayView bytes, bool returns) : d_(bytes.data()), n_(bytes.size()), returns_(returns) {}
+    explicit LineEnds(QByteArrayView bytes) : d_(bytes.data()), n_(bytes.size()) {}
     // The first line end at or after from, or the text's size.
     qsizetype next(qsizetype from)
     {
@@ -136,16 +137,15 @@ private:
     {
         block_ = block;
         if (block + 16 <= n_) {
-            mask_ = lineEndMask(d_ + block, returns_);
+            mask_ = lineEndMask(d_ + block);
             return;
         }
         mask_ = 0;   // the last bytes, one by one
         for (qsizetype k = block; k < n_; ++k)
-            mask_ |= std::uint32_t(d_[k] == '\n' || (returns_ && d_[k] == '\r')) << (k - block);
+            mask_ |= std::uint32_t(isLineEnd(d_[k])) << (k - block);
     }
     const char* d_;
     qsizetype n_;
-    bool returns_;
     qsizetype block_ = -16;
     std::uint32_t mask_ = 0;
 };
@@ -153,7 +153,7 @@ private:
 qsizetype countByteLines(QByteArrayView bytes)
 {
     qsizetype count = 1;
-    LineEnds ends(bytes, true);
+    LineEnds ends(bytes);
     for (qsizetype at = ends.next(0); at < bytes.size(); at = ends.next(at + 1))
         ++count;
     return count;
@@ -165,8 +165,7 @@ bool forEachByteLine(QByteArrayView bytes, Take take)
 {
     const char* d = bytes.data();
     const qsizetype n = bytes.size();
-    // A text without CR (most are) is split at its LFs alone.
-    LineEnds ends(bytes, std::memchr(d, '\r', static_cast<size_t>(n)) != nullptr);
+    LineEnds ends(bytes);
     qsizetype start = 0;
     while (start < n) {
         const qsizetype end = ends.next(start);
