@@ -63,6 +63,17 @@ inline bool IsAscii(QByteArrayView bytes)
     return any < 0x80;
 }
 
+// The text without blanks at its ends, as QStringView::trimmed gives it; the library call only
+// when an end is blank (values read for every point mostly have none).
+inline QStringView TrimmedView(QStringView text)
+{
+    return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace()) ? text.trimmed() : text;
+}
+inline QLatin1StringView TrimmedView(QLatin1StringView text)
+{
+    return !text.isEmpty() && (QChar(text.front()).isSpace() || QChar(text.back()).isSpace()) ? text.trimmed() : text;
+}
+
 // ASCII text appended to a byte buffer (one with size, resize and data), a byte per unit: the
 // same bytes in UTF-8 and windows-1250.
 template <typename Bytes>

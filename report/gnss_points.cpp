@@ -309,9 +309,13 @@ bool setIfEmpty(QString& target, QStringView value)
 // First blank-separated token of a trimmed value, a view of it.
 QStringView firstTokenOf(QStringView value)
 {
-    value = value.trimmed();
-    const qsizetype blank = value.indexOf(QLatin1Char(' '));
-    return blank < 0 ? value : value.left(blank);
+    // A dozen keys are read from every note, most of them absent, and the values present are
+    // a few units: read in place, without the library's trim and search calls.
+    value = TrimmedView(value);
+    for (qsizetype i = 0; i < value.size(); ++i)
+        if (value[i] == u' ')
+            return value.left(i);
+    return value;
 }
 
 // Averaged quality comments that some controllers write after the stored point, read up to
@@ -391,14 +395,14 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
             offer(obs.rms2d, key(k));
         for (const int k : {VRMS, VSDV, VSIG, SEP})
             offer(obs.rms1d, key(k));
-        offer(obs.solution, values[STATUS].trimmed());
+        offer(obs.solution, TrimmedView(values[STATUS]));
         const QStringView sats = key(SATS);
         if (!sats.isEmpty()) {
             AssignText(obs.satellites, sats);
             used = true;
         }
         offer(obs.pdop, key(PDOP));
-        offer(obs.time, values[TM].trimmed());
+        offer(obs.time, TrimmedView(values[TM]));
 
         if (kSatsAvg.indexIn(s) >= 0) {
             obs.satellites = textAfter(s, QStringLiteral("Number of Satellites Avg:"));

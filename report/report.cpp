@@ -116,9 +116,7 @@ template <typename View>
 void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption)
 {
     if (html) {
-        // Most cells have nothing to trim: looked at before the library's trim is called.
-        const bool trim = !s.isEmpty() && (QChar(s.front()).isSpace() || QChar(s.back()).isSpace());
-        const View t = trim ? s.trimmed() : s;
+        const View t = TrimmedView(s);
         if (t.isEmpty()) {
             row.append(QLatin1String("<td>&nbsp;</td>"));
             return;
@@ -421,9 +419,7 @@ long double DmsTextToDeg(const QString& text)
 {
     // Read in place: one call per angle cell of every point row, where the library's trim and
     // search calls cost more than the reading.
-    QStringView t(text);
-    if (!t.isEmpty() && (t.front().isSpace() || t.back().isSpace()))
-        t = t.trimmed();
+    const QStringView t = TrimmedView(text);
     const long double whole = wholeDegrees(t);
     qsizetype dot = 0;
     while (dot < t.size() && t[dot] != u'.')

@@ -178,3 +178,17 @@ TEST(KeptText, AssignClearAndSizeNeverWriteThroughASharedBuffer)
         }
     }
 }
+
+// The in-place trim gives what the library's trim gives, blanks of any kind at either end.
+TEST(TrimmedView, AsTheLibraryTrims)
+{
+    for (const QString& text : {QString(), QStringLiteral(" "), QStringLiteral("a"), QStringLiteral(" a "),
+                                QStringLiteral("\ta b\n"), QStringLiteral("a "), QStringLiteral(" a"),
+                                QStringLiteral("\u00A0x\u3000"), QStringLiteral("x\u00A0"), QStringLiteral("  \t ")}) {
+        EXPECT_EQ(TrimmedView(QStringView(text)), QStringView(text).trimmed()) << text.toStdString();
+        const QByteArray latin1 = text.toLatin1();
+        if (QString::fromLatin1(latin1) == text) {
+            EXPECT_EQ(TrimmedView(QLatin1StringView(latin1)), QLatin1StringView(latin1).trimmed()) << text.toStdString();
+        }
+    }
+}
