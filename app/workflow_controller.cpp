@@ -117,6 +117,7 @@ void WorkflowController::start(Request r)
     // after the report, so the window only has to show them.
     viewFileLines_.clear();
     preparedViewFile_.clear();
+    preparedLines_.clear();
     preparedViews_.reset();
     const QString viewFile = options_.RadioButtonHtmlMode ? htmlViewPath() : QString();
     worker_ = QThread::create([this, viewFile, gui = thread(), metrics = pageMetrics_] {
@@ -124,15 +125,17 @@ void WorkflowController::start(Request r)
         generatedAt_ = std::chrono::steady_clock::now();
         if (!status_ || status_.cancelled)
             return;
+        // The report's lines as the window holds them, decoded once here, off the window's thread.
+        preparedLines_ = report_.ReportSL.toStringList();
         // The view's file is written while the views are prepared.
         std::future<bool> written;
         if (report_.HtmlMode && !viewFile.isEmpty())
             written = std::async(std::launch::async, [this, &viewFile] {
-                return WriteTextLines(viewFile, report_.ReportSL, TextEncoding::Windows1250, QStringLiteral("\r\n"));
+                return WriteTextLines(viewFile, preparedLines_, TextEncoding::Windows1250, QStringLiteral("\r\n"));
             });
-        preparedViews_ = PrepareReportViews(report_.ReportSL, report_.HtmlMode, gui, metrics);
+        preparedViews_ = PrepareReportViews(preparedLines_, report_.HtmlMode, gui, metrics);
         if (written.valid() && written.get())
-            preparedViewFile_ = report_.ReportSL;
+            preparedViewFile_ = preparedLines_;
     });
     worker_->setObjectName(QStringLiteral("ReportGeneration"));
     connect(worker_, &QThread::finished, this, &WorkflowController::workerDone);
@@ -160,7 +163,7 @@ void WorkflowController::workerDone()
                           .arg(generatingPath_, status_.message));
     } else {
         lastOutcome_ = Outcome::Ready;
-        reportLines_ = report_.ReportSL;
+        reportLines_ = std::move(preparedLines_);
         shownHtml_ = report_.HtmlMode;
         hasReport_ = true;
         findPosition_ = 0;

@@ -197,6 +197,7 @@ private:
     std::shared_ptr<const PageMetrics> pageMetrics_;
     QStringList viewFileLines_;       // what the HTML view's file holds
     QStringList preparedViewFile_;    // written by the worker: lines it put in that file
+    QStringList preparedLines_;       // written by the worker: the report's lines, decoded
     bool shownHtml_ = false;
     bool hasReport_ = false;
     int findPosition_ = 0;   // 1-based position of the last match, 0 = start at the top

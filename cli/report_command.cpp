@@ -328,9 +328,11 @@ int WriteReport(const ReportArgs& a, const TZidUduReport& report, QTextStream& o
         return writeSketch(report, err);
     }
     QString error;
-    const bool ok = report.HtmlMode
-                        ? WriteTextLines(a.output, report.ReportSL, TextEncoding::Windows1250, QStringLiteral("\r\n"), &error)
-                        : WriteTextLines(a.output, report.ReportSL, TextEncoding::Utf8, QStringLiteral("\n"), &error);
+    const auto line = [&report](qsizetype i) { return report.ReportSL.bytes(i); };
+    const bool ok = report.HtmlMode ? WriteUtf8Lines(a.output, report.ReportSL.size(), line, TextEncoding::Windows1250,
+                                                     QStringLiteral("\r\n"), &error)
+                                    : WriteUtf8Lines(a.output, report.ReportSL.size(), line, TextEncoding::Utf8,
+                                                     QStringLiteral("\n"), &error);
     if (!ok) {
         PrintError(err, error);
         return ExitIo;

@@ -77,7 +77,8 @@ int WriteReportPdfFile(const ReportArgs& a, const TZidUduReport& report, QTextSt
         PrintError(err, QStringLiteral("cannot write %1: %2").arg(a.output, error));
         return ExitIo;
     }
-    if (!write(&a.output, &report.ReportSL, &report.Context.RawFilePath, &error)) {
+    const QStringList lines = report.ReportSL.toStringList();
+    if (!write(&a.output, &lines, &report.Context.RawFilePath, &error)) {
         PrintError(err, error);
         return ExitIo;
     }

@@ -426,6 +426,25 @@ bool WriteTextLines(const QString& path, const QStringList& lines, TextEncoding 
         error);
 }
 
+bool WriteUtf8Lines(const QString& path, qsizetype count, const std::function<QByteArrayView(qsizetype)>& line,
+                    TextEncoding encoding, const QString& lineEnd, QString* error)
+{
+    QByteArray end;
+    appendEncoded(end, lineEnd, encoding);
+    return writeInBlocks(
+        path, count,
+        [&](QByteArray& block, qsizetype i) {
+            const QByteArrayView bytes = line(i);
+            // UTF-8 as it is; ASCII is windows-1250 too; other lines are decoded for the page.
+            if (encoding == TextEncoding::Utf8 || IsAscii(bytes))
+                block.append(bytes);
+            else
+                appendWindows1250(block, QString::fromUtf8(bytes));
+            block.append(end);
+        },
+        error);
+}
+
 bool WriteRawLines(const QString& path, const RawLines& lines, QString* error)
 {
     return writeInBlocks(

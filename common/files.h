@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace trelvio {
 
 // File name without folder and extension ("C:/a/report.txt" -> "report").
@@ -30,6 +32,10 @@ enum class TextEncoding { Utf8, Windows1250 };
 // Writes lines, each followed by the line end; replaces the file. False with a message on error.
 bool WriteTextLines(const QString& path, const QStringList& lines, TextEncoding encoding,
                     const QString& lineEnd = QStringLiteral("\n"), QString* error = nullptr);
+// The same for count lines given as their UTF-8 bytes (line(i), valid until the next call):
+// lines held as UTF-8 go out without a UTF-16 copy.
+bool WriteUtf8Lines(const QString& path, qsizetype count, const std::function<QByteArrayView(qsizetype)>& line,
+                    TextEncoding encoding, const QString& lineEnd = QStringLiteral("\n"), QString* error = nullptr);
 QByteArray EncodeText(const QString& text, TextEncoding encoding);
 
 // Splits the text into lines and writes them (UTF-8, LF), replacing the file.

@@ -700,8 +700,8 @@ void reportPoint(TZidUduReport& report, BodyState& state, const StoredPointField
         sats = obs.fgToleranceSats;
 
     // One row per point adds up on a big job: the cells (those of RpRow, RpCellsGrid and the
-    // quality cells) go straight into a buffer kept from point to point, and the row is copied
-    // out at its size.
+    // quality cells) go straight into a buffer kept from point to point, and the report keeps
+    // the row's UTF-8.
     QString& r = obs.rowBuffer;
     ClearText(r);
     r.reserve(report.HtmlMode ? 512 : 256);
@@ -745,7 +745,7 @@ void reportPoint(TZidUduReport& report, BodyState& state, const StoredPointField
     }
     if (report.HtmlMode)
         r.append(QLatin1String("</tr>"));
-    report.RpAddLine(QString(r.constData(), r.size()));
+    report.RpAddLine(r);
 
     const double x = num(g.x), y = num(g.y);
     report.sppointlist.push_back(

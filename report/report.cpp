@@ -471,7 +471,8 @@ QString rawFileDate(const QString& path)
 // leaves the previous document in place.
 struct TZidUduReport::Document {
     int mode = ModeNone;
-    QStringList ReportSL, MemoWinkalk, MemoWinkalkBP, MemoQuality, MemoCP, MemoBP, MemoAC;
+    ReportLines ReportSL;
+    QStringList MemoWinkalk, MemoWinkalkBP, MemoQuality, MemoCP, MemoBP, MemoAC;
     QStringList MemoReportTemplate;
     std::vector<tsppoint> sppointlist;
     std::vector<QualityRow> QualityRows;
@@ -693,7 +694,7 @@ qsizetype TZidUduReport::reservePointRows()
     }
     // A row per point, and a base's block with the table headers after it.
     constexpr qsizetype kLinesPerBase = 8;
-    ReportSL.reserve(ReportSL.size() + gnss + shots + kLinesPerBase * bases);
+    ReportSL.reserve(gnss + shots + kLinesPerBase * bases);
     return gnss;
 }
 
@@ -714,15 +715,15 @@ void TZidUduReport::finalPasses()
     const bool network = IsNetworkStream(correctionStreamName_);
     for (qsizetype i = ReportSL.size() - 1; i >= 0; --i) {
         // Every pass below starts from a "=" or a "$" in the row: point rows go by at once.
-        const QString& row = std::as_const(ReportSL)[i];
-        if (row.isEmpty() || (!row.startsWith(QLatin1Char('=')) && !row.contains(QLatin1Char('$'))))
+        const QByteArrayView row = ReportSL.bytes(i);
+        if (row.isEmpty() || (row[0] != '=' && !std::memchr(row.data(), '$', static_cast<size_t>(row.size()))))
             continue;
-        const QString line = ReportSL[i];
+        const QString line = ReportSL.at(i);
         if (HtmlMode && i > 0 && line.startsWith(QLatin1Char('='))) {
             QString rest = line;
             rest.remove(QLatin1Char('='));
             if (rest.isEmpty() || rest == QLatin1String("<br/>")) {
-                ReportSL[i - 1] = QStringLiteral("<strong><u>") + ReportSL[i - 1] + QStringLiteral("</u></strong>");
+                ReportSL.replace(i - 1, QStringLiteral("<strong><u>") + ReportSL.at(i - 1) + QStringLiteral("</u></strong>"));
                 ReportSL.removeAt(i);
                 continue;
             }
@@ -730,13 +731,10 @@ void TZidUduReport::finalPasses()
         if (line == QLatin1String("$WYKAZ_WSP") || line == QLatin1String("$COORD_LIST")) {
             const QStringList list = CoordinateListLines(*this);
             ReportSL.removeAt(i);
-            for (qsizetype k = 0; k < list.size(); ++k)
-                ReportSL.insert(i + k, list[k]);
+            ReportSL.insert(i, list);
         } else if (line == QLatin1String("$SKETCH")) {
             ReportSL.removeAt(i);
-            const QStringList lines = sketchLines();
-            for (qsizetype k = 0; k < lines.size(); ++k)
-                ReportSL.insert(i + k, lines[k]);
+            ReportSL.insert(i, sketchLines());
             continue;
         } else if (line == QLatin1String("$EUPOS_INFO")) {
             ReportSL.removeAt(i);
@@ -752,8 +750,11 @@ void TZidUduReport::finalPasses()
             }
             continue;
         }
-        if (i < ReportSL.size() && ReportSL[i].contains(QLatin1String("$RT?")))
-            ReportSL[i].replace(QLatin1String("$RT?"), network ? QStringLiteral("RTN") : QStringLiteral("RTK"));
+        if (i < ReportSL.size()) {
+            QString text = ReportSL.at(i);
+            if (text.contains(QLatin1String("$RT?")))
+                ReportSL.replace(i, text.replace(QLatin1String("$RT?"), network ? QStringLiteral("RTN") : QStringLiteral("RTK")));
+        }
     }
 }
 
@@ -772,19 +773,13 @@ QStringList TZidUduReport::sketchLines()
 void TZidUduReport::insertHtmlHead()
 {
     const QString crlf = QStringLiteral("\r\n");
-    // Into a list of the exact size: prepending would reserve room for thousands more lines.
-    QStringList page;
-    page.reserve(ReportSL.size() + 1);
-    page.append(QStringLiteral("<html>") + crlf + QStringLiteral("<head>") + crlf
+    ReportSL.insert(0, QStringLiteral("<html>") + crlf + QStringLiteral("<head>") + crlf
                      + QStringLiteral("<title>Raport</title>") + crlf
                      + QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html;charset=windows-1250\" />") + crlf
                      + QStringLiteral("<style TYPE=\"text/css\"><!-- body {font: 9pt arial}; tt{font: 9pt arial}; "
                                       "table,th,td {border-collapse:collapse;border: 1px solid black;font:9pt arial;"
                                       "text-align:center;padding:1px} --></style>")
                      + crlf + QStringLiteral("</head>") + crlf + QStringLiteral("<body>"));
-    for (QString& line : ReportSL)
-        page.append(std::move(line));   // moved, not shared and released line by line
-    ReportSL = std::move(page);
 }
 
 } // namespace trelvio

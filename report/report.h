@@ -4,6 +4,7 @@
 
 #include "common/options.h"
 #include "common/raw_lines.h"
+#include "report/report_lines.h"
 #include "input/geo_table.h"
 #include "report/generation_context.h"
 #include "report/sketch.h"
@@ -80,7 +81,7 @@ public:
     RawLines RawFileSL;
     bool HtmlMode = false;
     QString PointsFilePath;
-    QStringList ReportSL;
+    ReportLines ReportSL;
     QStringList MemoWinkalk;
     QStringList MemoWinkalkBP;
     QStringList MemoQuality;

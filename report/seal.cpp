@@ -89,7 +89,7 @@ QString ReportTextDigest(const QStringList& lines, bool html)
 
 void AppendSeal(TZidUduReport& report, const QString& settingsDigest)
 {
-    const QString reportDigest = ReportTextDigest(report.ReportSL, report.HtmlMode);
+    const QString reportDigest = ReportTextDigest(report.ReportSL.toStringList(), report.HtmlMode);
     QStringList tokens;
     tokens << QLatin1String(kSealMark) << QStringLiteral("version=") + QStringLiteral(TRELVIO_VERSION);
     const QString raw = report.Context.RawFilePath;

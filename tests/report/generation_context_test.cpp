@@ -60,7 +60,7 @@ TEST(GenerationContext, TwoReportsInOneProcessKeepTheirOwnValues)
         ASSERT_TRUE(loc.GenerateReport());
         EXPECT_EQ(loc.ReportSL, locGolden);
         ASSERT_TRUE(cal.GenerateReport());
-        EXPECT_EQ(withoutHead(cal.ReportSL), calGolden);
+        EXPECT_EQ(withoutHead(cal.ReportSL.toStringList()), calGolden);
     }
     // The process-wide slots the transform command uses were not touched by either.
     EXPECT_TRUE(Geodesy().Source.SystemName.isEmpty());
@@ -78,7 +78,7 @@ TEST(GenerationContext, FailedGenerationKeepsThePreviousDocument)
     TZidUduReport report;
     prepare(report, raw);
     ASSERT_TRUE(report.GenerateReport());
-    const QStringList before = report.ReportSL;
+    const QStringList before = report.ReportSL.toStringList();
     const QStringList quality = report.MemoQuality;
     const size_t points = report.sppointlist.size();
     ASSERT_GT(points, 0u);

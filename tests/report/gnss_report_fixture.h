@@ -33,7 +33,7 @@ struct GnssReportTest : ::testing::Test {
         report.HtmlMode = html;
         report.MemoReportTemplate.clear();
         report.GenerateReport();
-        return report.ReportSL;
+        return report.ReportSL.toStringList();
     }
 
     static QStringList fixture(const QString& name)

@@ -137,7 +137,7 @@ TEST(JobSetupReport, AntennaCommentOffsetsInMillimetres)
     HandleJobComment(report, state, pos);
     EXPECT_EQ(state.job.antennaType, QStringLiteral("HXCGPS400"));
     EXPECT_DOUBLE_EQ(state.job.l1OffsetValue(), 0.0625);
-    ExpectSameLines(report.ReportSL, Lines({"Odbiornik GPS", " Typ anteny: HXCGPS400", " Przesunięcie L1: 0.062",
+    ExpectSameLines(report.ReportSL.toStringList(), Lines({"Odbiornik GPS", " Typ anteny: HXCGPS400", " Przesunięcie L1: 0.062",
                                             " Przesunięcie L2: 0.064", " Nazwa oprogramowania wewnętrznego: Survey Pro 4.1"}));
     // The same antenna again prints nothing.
     HandleJobComment(report, state, pos);
@@ -210,7 +210,7 @@ TEST(JobSetupReport, DateLines)
     BodyState state;
     EmitDateLine(report, state, QStringLiteral("17-03-2021"));
     EmitDateLine(report, state, QStringLiteral("18-03-2021"));
-    ExpectSameLines(report.ReportSL, Lines({"Data: 17-03-2021"}));
+    ExpectSameLines(report.ReportSL.toStringList(), Lines({"Data: 17-03-2021"}));
     EXPECT_EQ(state.job.lastDate, QStringLiteral("18-03-2021"));
 }
 

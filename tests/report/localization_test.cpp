@@ -30,7 +30,7 @@ QStringList generate(TZidUduReport& report, const QString& rawPath, bool html = 
     EXPECT_TRUE(ReadTextLines(rawPath, report.RawFileSL));
     report.HtmlMode = html;
     report.GenerateReport();
-    return report.ReportSL;
+    return report.ReportSL.toStringList();
 }
 
 void expectSameLines(const QStringList& actual, const QStringList& expected)

@@ -44,7 +44,7 @@ inline QStringList GenerateLines(TZidUduReport& report, const QStringList& raw, 
     report.RawFileSL = raw;
     report.HtmlMode = html;
     report.GenerateReport();
-    QStringList lines = report.ReportSL;
+    QStringList lines = report.ReportSL.toStringList();
     if (html) {
         EXPECT_FALSE(lines.isEmpty());
         if (!lines.isEmpty()) {

@@ -26,7 +26,7 @@ QStringList generate(TZidUduReport& report, const QStringList& raw, bool html)
     report.RawFileSL = raw;
     report.HtmlMode = html;
     report.GenerateReport();
-    QStringList out = report.ReportSL;
+    QStringList out = report.ReportSL.toStringList();
     if (html && !out.isEmpty())
         out.removeFirst();   // the HTML head
     return out;
