@@ -140,7 +140,9 @@ bool StartsWithAscii(QStringView text, const char (&prefix)[N])
 // Units the text grows by are the caller's to write.
 inline void SetTextSize(QString& text, qsizetype size)
 {
-    if (text.isDetached() && size <= text.capacity()) {
+    // The room after the text's start: capacity() also counts what lies before it once the
+    // start was cut off (remove(0, n) moves the start, not the units).
+    if (text.isDetached() && size <= text.size() + text.data_ptr().freeSpaceAtEnd()) {
         QString::DataPointer& d = text.data_ptr();
         d.size = size;
         d.data()[size] = u'\0';

@@ -706,7 +706,7 @@ public:
         QString out = std::exchange(spare_, QString());
         if (!IsAscii(bytes) || !out.isDetached())
             return QString::fromUtf8(bytes);
-        out.resize(bytes.size());
+        SetTextSize(out, bytes.size());
         char16_t* d = reinterpret_cast<char16_t*>(out.data());
         for (qsizetype k = 0; k < bytes.size(); ++k)
             d[k] = static_cast<unsigned char>(bytes[k]);

@@ -136,6 +136,11 @@ TEST(KeptText, AssignClearAndSizeNeverWriteThroughASharedBuffer)
             {"raw", QString::fromRawData(reinterpret_cast<const QChar*>(raw), 8)},
             {"own with room", own},
             {"own, full", QString(QStringLiteral("abcdef")).left(6)},
+            {"own, its start cut off", [] {   // room at the end only after the cut part
+                QString cut = QStringLiteral("abcdefgh");
+                cut.remove(0, 6);
+                return cut;
+            }()},
         };
     };
     const QString values[] = {QString(), QStringLiteral("x"), QStringLiteral("abcdef"), QString(200, u'y')};
@@ -156,6 +161,14 @@ TEST(KeptText, AssignClearAndSizeNeverWriteThroughASharedBuffer)
             }
         }
     }
+    // Grown to the very end of its buffer, in place, terminator and all.
+    QString full;
+    full.reserve(8);
+    const QChar* buffer = full.constData();
+    SetTextSize(full, full.capacity());
+    EXPECT_EQ(full.constData(), buffer);
+    EXPECT_EQ(full.utf16()[full.size()], 0);
+
     // Growing by units the caller writes, then shrinking.
     for (qsizetype k = 0; k < kinds; ++k) {
         for (const bool shared : {false, true}) {
