@@ -151,13 +151,4 @@ QString RawLines::join(QChar sep) const
     return text;
 }
 
-QStringList RawLines::toStringList() const
-{
-    QStringList list;
-    list.reserve(size());
-    for (qsizetype i = 0; i < size(); ++i)
-        list.append(at(i));
-    return list;
-}
-
 } // namespace trelvio

@@ -5,13 +5,14 @@
 // A line is decoded when it is read. The lines hold up to kMaxBytes of text in all (far beyond
 // any field file; ReadTextLines refuses a bigger file).
 
+#include "common/decoded_lines.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-#include <iterator>
 #include <vector>
 
 namespace trelvio {
@@ -72,31 +73,11 @@ public:
     // Room before the first line for a line prepended later; the lines must still be empty.
     void reserveFront(qsizetype bytes);
 
-    QStringList toStringList() const;
+    QStringList toStringList() const { return DecodedLineList(*this); }
     // All lines in one text, sep between them.
     QString join(QChar sep) const;
 
-    class const_iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = QString;
-        using difference_type = qsizetype;
-        using pointer = void;
-        using reference = QString;
-        const_iterator(const RawLines* lines, qsizetype i) : lines_(lines), i_(i) {}
-        QString operator*() const { return lines_->at(i_); }
-        const_iterator& operator++()
-        {
-            ++i_;
-            return *this;
-        }
-        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
-        bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
-
-    private:
-        const RawLines* lines_;
-        qsizetype i_;
-    };
+    using const_iterator = DecodedLineIterator<RawLines>;
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 

@@ -104,15 +104,6 @@ qsizetype ReportLines::count(const QString& text) const
     return n;
 }
 
-QStringList ReportLines::toStringList() const
-{
-    QStringList lines;
-    lines.reserve(size());
-    for (qsizetype i = 0; i < size(); ++i)
-        lines.append(at(i));
-    return lines;
-}
-
 bool operator==(const ReportLines& a, const ReportLines& b)
 {
     if (a.size() != b.size())

@@ -7,12 +7,13 @@
 // Lines are edited seldom (the final passes change a few): a replaced or inserted line's text
 // goes at the end of the buffer and its span points there.
 
+#include "common/decoded_lines.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
-#include <iterator>
 #include <vector>
 
 namespace trelvio {
@@ -64,29 +65,9 @@ public:
     bool contains(const QString& text) const { return indexOf(text) >= 0; }
     qsizetype indexOf(const QString& text, qsizetype from = 0) const;
     qsizetype count(const QString& text) const;
-    QStringList toStringList() const;
+    QStringList toStringList() const { return DecodedLineList(*this); }
 
-    class const_iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = QString;
-        using difference_type = qsizetype;
-        using pointer = void;
-        using reference = QString;
-        const_iterator(const ReportLines* lines, qsizetype i) : lines_(lines), i_(i) {}
-        QString operator*() const { return lines_->at(i_); }
-        const_iterator& operator++()
-        {
-            ++i_;
-            return *this;
-        }
-        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
-        bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
-
-    private:
-        const ReportLines* lines_;
-        qsizetype i_;
-    };
+    using const_iterator = DecodedLineIterator<ReportLines>;
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
