@@ -59,7 +59,8 @@ std::uint64_t TextSet::hashOf(QStringView text) const
         h = fold(load8(p) ^ k1, load8(p + 8) ^ h);
     // The rest, zero-padded; the length went in first, so padding never aliases a longer text.
     unsigned char tail[16] = {};
-    std::memcpy(tail, p, bytes);
+    if (bytes > 0)   // an empty name may have no units at all to copy from
+        std::memcpy(tail, p, bytes);
     h = fold(load8(tail) ^ k1, load8(tail + 8) ^ h);
     h = fold(h ^ k2, k1);
     return h;
