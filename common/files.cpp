@@ -21,7 +21,6 @@
 #include <emmintrin.h>
 #endif
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -209,38 +208,7 @@ bool readFileBytes(const QString& path, QByteArray& bytes, QString* error)
             *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
-    const qint64 size = file.size();
-    if (size <= 0 || size > RawLines::kMaxBytes) {
-        bytes = file.readAll();   // a pipe or device says no size; a huge file is refused later
-        return true;
-    }
-    bytes.resize(static_cast<qsizetype>(size));
-#ifdef MADV_POPULATE_WRITE
-    // The buffer's pages made in one call, not one fault for each page the read fills: a
-    // job of 25 MB is six thousand of them. Only a hint: without it the read faults them in.
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto first = (reinterpret_cast<std::uintptr_t>(bytes.data()) + page - 1) & ~(page - 1);
-    const auto last = (reinterpret_cast<std::uintptr_t>(bytes.data()) + static_cast<std::uintptr_t>(size)) & ~(page - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#endif
-    qint64 got = 0;
-    while (got < size) {
-        const qint64 n = file.read(bytes.data() + got, size - got);
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    if (got < size) {
-        // The file shrank while read, or the read failed: what was read is what the file holds now.
-        if (file.error() != QFileDevice::NoError) {
-            if (error)
-                *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-            return false;
-        }
-        bytes.truncate(static_cast<qsizetype>(got));
-    }
-    bytes.append(file.readAll());   // whatever was added to the file while it was read
+    bytes = file.readAll();
     return true;
 }
 
