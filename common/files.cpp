@@ -92,8 +92,8 @@ void splitLines(QStringView text, QStringList& lines)
 
 enum class LineDecoding { Utf8Strict, Utf8Lenient, Windows1250 };
 
-// Lines of an 8-bit text: CR LF, LF or CR end a line (line ends are ASCII in UTF-8 and
-// windows-1250 alike). An upper bound of their count, for reserving.
+// CR LF, LF or CR end a line of an 8-bit text (line ends are ASCII in UTF-8 and windows-1250
+// alike).
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 // The line ends (CR, LF) among sixteen bytes from p, one bit each: a whole job is split this
@@ -150,6 +150,7 @@ private:
     std::uint32_t mask_ = 0;
 };
 
+// An upper bound of a text's line count (a CR LF counts twice), for reserving.
 qsizetype countByteLines(QByteArrayView bytes)
 {
     qsizetype count = 1;
