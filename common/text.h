@@ -74,20 +74,9 @@ inline QLatin1StringView TrimmedView(QLatin1StringView text)
     return !text.isEmpty() && (QChar(text.front()).isSpace() || QChar(text.back()).isSpace()) ? text.trimmed() : text;
 }
 
-// ASCII text appended to a byte buffer (one with size, resize and data), a byte per unit: the
-// same bytes in UTF-8 and windows-1250.
-template <typename Bytes>
-void AppendAscii(Bytes& out, QStringView text)
-{
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char* p = out.data() + start;
-    for (const QChar c : text)
-        *p++ = static_cast<char>(c.unicode());
-}
-
-// ASCII text appended as AppendAscii does, checked in the same pass: a text that proves not
-// to be ASCII leaves out as it was, and the result is false. Report lines are written this way,
+// ASCII text appended to a byte buffer (one with size, resize and data), a byte per unit (the
+// same bytes in UTF-8 and windows-1250), checked in the same pass: a text that proves not to be
+// ASCII leaves out as it was, and the result is false. Report lines are written this way,
 // nearly all of them ASCII.
 template <typename Bytes>
 bool AppendIfAscii(Bytes& out, QStringView text)
