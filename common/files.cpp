@@ -448,9 +448,9 @@ bool WriteUtf8Lines(const QString& path, qsizetype count, const std::function<QB
 
 bool WriteRawLines(const QString& path, const RawLines& lines, QString* error)
 {
-    return writeInBlocks(
-        path, lines.size(), [&](QByteArray& block, qsizetype i) { block.append(lines.bytes(i)).append('\n'); },
-        error);
+    return WriteUtf8Lines(
+        path, lines.size(), [&lines](qsizetype i) { return lines.bytes(i); }, TextEncoding::Utf8,
+        QStringLiteral("\n"), error);
 }
 
 bool SaveTextToFile(const QString& fileName, const QString& text)
