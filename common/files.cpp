@@ -1,6 +1,7 @@
 #include "common/files.h"
 
 #include "common/datetime.h"
+#include "common/huge_pages.h"
 #include "common/text.h"
 
 #include <QCoreApplication>
@@ -209,7 +210,24 @@ bool readFileBytes(const QString& path, QByteArray& bytes, QString* error)
             *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
-    bytes = file.readAll();
+    // Read in one call into a buffer of the file's size, with huge pages for a big one.
+    const qint64 size = file.size();
+    if (size <= 0 || size > RawLines::kMaxBytes) {
+        bytes = file.readAll();   // a device or pipe (no size known), or too big to hold whole
+        return true;
+    }
+    bytes = QByteArray(size, Qt::Uninitialized);
+    AdviseHugePages(bytes.data(), size);
+    const qint64 got = file.read(bytes.data(), size);
+    if (got < 0) {
+        if (error)
+            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    bytes.truncate(got);
+    // A file still being written may have grown since its size was taken.
+    if (!file.atEnd())
+        bytes += file.readAll();
     return true;
 }
 

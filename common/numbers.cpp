@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -116,32 +117,29 @@ void AssignFixed(QString& target, int decimals, double value)
 
 namespace {
 
-// Text of k / 10^decimals for a whole k: the digits of k with the point put in.
+// Text of k / 10^decimals for a whole k (|k| < 10^15, decimals at most 20): the digits of k
+// with the point put in, written from the last digit back in one pass.
 char* scaledIntegerChars(char* first, char* last, int decimals, long long k)
 {
-    char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, k < 0 ? -k : k);
-    std::string_view d(digits, static_cast<size_t>(r.ptr - digits));
-    const size_t whole = d.size() > static_cast<size_t>(decimals) ? d.size() - decimals : 0;
-    const size_t needed = (k < 0 ? 1 : 0) + std::max<size_t>(whole, 1) + (decimals > 0 ? 1 + decimals : 0);
-    if (static_cast<size_t>(last - first) < needed)
-        return nullptr;
-    char* p = first;
+    char text[48];
+    char* const end = text + sizeof text;
+    char* p = end;
+    unsigned long long rest = k < 0 ? 0ULL - static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
+    for (int i = 0; i < decimals; ++i, rest /= 10)
+        *--p = static_cast<char>('0' + rest % 10);
+    if (decimals > 0)
+        *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
     if (k < 0)
-        *p++ = '-';
-    // Digit by digit: a number is a few of them, where a library copy costs more than it moves.
-    if (whole == 0)
-        *p++ = '0';
-    for (size_t i = 0; i < whole; ++i)
-        *p++ = d[i];
-    if (decimals > 0) {
-        *p++ = '.';
-        for (size_t z = d.size() - whole; z < static_cast<size_t>(decimals); ++z)
-            *p++ = '0';
-        for (size_t i = whole; i < d.size(); ++i)
-            *p++ = d[i];
-    }
-    return p;
+        *--p = '-';
+    const auto size = end - p;
+    if (last - first < size)
+        return nullptr;
+    std::memcpy(first, p, static_cast<size_t>(size));
+    return first + size;
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace trelvio {
 
 QString GetField(const QString& line, const QString& key)
@@ -284,11 +288,63 @@ void AssignText(QString& target, QStringView text)
         target = text.toString();
         return;
     }
+    const auto buffer = reinterpret_cast<std::uintptr_t>(target.constData());
+    const auto from = reinterpret_cast<std::uintptr_t>(text.utf16());
+    const auto room = static_cast<std::uintptr_t>(target.size() + target.data_ptr().freeSpaceAtEnd());
+    if (from < buffer + 2 * room && buffer < from + 2 * static_cast<std::uintptr_t>(text.size())) {
+        // A part of the target's own text (its buffer is about to be written).
+        target = text.toString();
+        return;
+    }
     SetTextSize(target, text.size());
-    // Unit by unit: values are a few characters, where a library copy costs more than it moves.
-    QChar* d = target.data();
-    for (qsizetype i = 0, n = text.size(); i < n; ++i)
-        d[i] = text[i];
+    CopyUnits(reinterpret_cast<char16_t*>(target.data()), text);
+}
+
+namespace {
+
+// The n bytes from s widened to units at d, checked for ASCII in the same pass; false when a
+// byte is not ASCII (d then holds nothing of use). Sixteen bytes at a time, the last block
+// overlapping the one before: a line of a job is some 30 to 90 bytes, where the compiler's
+// loop spent most of its time on the bytes left over after its blocks.
+bool widenAscii(const char* s, qsizetype n, char16_t* d)
+{
+#if defined(__SSE2__)
+    if (n >= 16) {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i any = zero;
+        const auto widen16 = [&](qsizetype k) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+            any = _mm_or_si128(any, bytes);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k + 8), _mm_unpackhi_epi8(bytes, zero));
+        };
+        qsizetype k = 0;
+        for (; k + 16 <= n; k += 16)
+            widen16(k);
+        if (k < n)
+            widen16(n - 16);
+        return _mm_movemask_epi8(any) == 0;
+    }
+#endif
+    unsigned char any = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(s[k]);
+        any |= c;
+        d[k] = c;
+    }
+    return any < 0x80;
+}
+
+} // namespace
+
+void AssignUtf8(QString& target, QByteArrayView utf8)
+{
+    if (target.isDetached()) {
+        SetTextSize(target, utf8.size());
+        if (widenAscii(utf8.data(), utf8.size(), reinterpret_cast<char16_t*>(target.data())))
+            return;
+    }
+    target = QString::fromUtf8(utf8);
 }
 
 void ClearText(QString& target)

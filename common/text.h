@@ -6,6 +6,12 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace trelvio {
 
@@ -123,6 +129,62 @@ bool StartsWithAscii(QStringView text, const char (&prefix)[N])
     return true;
 }
 
+// Units copied to d, or bytes widened to units at d, in blocks with the last block overlapping
+// the one before; returns the end. Values and cells are a few to a few dozen units, where the
+// compiler's loops spend most of their time on the units left over after their blocks. The
+// source must not overlap d.
+inline char16_t* CopyUnits(char16_t* d, QStringView s)
+{
+    const char16_t* from = s.utf16();
+    const qsizetype n = s.size();
+#if defined(__SSE2__)
+    const auto copy8 = [&](qsizetype k) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+    };
+    if (n >= 8) {
+        qsizetype k = 0;
+        for (; k + 8 <= n; k += 8)
+            copy8(k);
+        if (k < n)
+            copy8(n - 8);
+        return d + n;
+    }
+#endif
+    if (n >= 4) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 4, 8);
+        std::memcpy(d, &head, 8);
+        std::memcpy(d + n - 4, &tail, 8);
+        return d + n;
+    }
+    for (qsizetype k = 0; k < n; ++k)
+        d[k] = from[k];
+    return d + n;
+}
+inline char16_t* CopyUnits(char16_t* d, QLatin1StringView s)
+{
+    const char* from = s.data();
+    const qsizetype n = s.size();
+#if defined(__SSE2__)
+    const auto widen8 = [&](qsizetype k) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+    };
+    if (n >= 8) {
+        qsizetype k = 0;
+        for (; k + 8 <= n; k += 8)
+            widen8(k);
+        if (k < n)
+            widen8(n - 8);
+        return d + n;
+    }
+#endif
+    for (qsizetype k = 0; k < n; ++k)
+        d[k] = static_cast<unsigned char>(from[k]);
+    return d + n;
+}
+
 // Sets the size of a text, in place when it owns its buffer and the buffer has room: what
 // QString::resize does then, without the library call, which costs more than most of the
 // changes it makes here (a value or cell a few units long, many of them for every point).
@@ -143,6 +205,9 @@ inline void SetTextSize(QString& text, qsizetype size)
 // Sets target to text in target's own buffer when it has one with room: a value read over and
 // over into the same state then takes no heap block each time.
 void AssignText(QString& target, QStringView text);
+// Sets target to the valid UTF-8 text, an ASCII one widened in target's own buffer when it has
+// one (a line decoded after line into the same text takes no heap block each time).
+void AssignUtf8(QString& target, QByteArrayView utf8);
 // Empties target, keeping its buffer when it is its own (for the next AssignText).
 void ClearText(QString& target);
 

@@ -19,8 +19,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
+
+#include <string.h>   // memmem
 
 namespace trelvio {
 
@@ -298,6 +301,18 @@ bool endsNotes(QByteArrayView line)
     return !(line[0] == 'D' && line[1] == 'Z');
 }
 
+bool holdsByte(QByteArrayView bytes, char c)
+{
+    return std::memchr(bytes.data(), c, static_cast<size_t>(bytes.size())) != nullptr;
+}
+
+// The C library's search: the Qt one hashes a short text through, several times slower here.
+template <std::size_t N>
+bool holdsText(QByteArrayView bytes, const char (&text)[N])
+{
+    return memmem(bytes.data(), static_cast<size_t>(bytes.size()), text, N - 1) != nullptr;
+}
+
 bool setIfEmpty(QString& target, QStringView value)
 {
     if (!target.isEmpty() || value.isEmpty())
@@ -328,20 +343,28 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
         {"--NRMS Avg:", "NRMS:"}, {"--HSDV Avg:", "HSDV:"}, {"--VSDV Avg:", "VSDV:"},
         {"--HSIG Avg:", "HSIG:"}, {"--VSIG Avg:", "VSIG:"}, {"--PDOP Avg:", "PDOP:"}};
     // Every comment line is searched for these marks: matchers built once.
-    static const QStringMatcher kAvg(QStringLiteral(" Avg:"));
     static const QStringMatcher kSatsAvg(QStringLiteral("Number of Satellites Avg:"));
     static const QStringMatcher kFixedReadings(QStringLiteral("Fixed Readings"));
     static const QStringMatcher kReadings(QStringLiteral("Readings:"));
     static const QStringMatcher kOdczyt(QStringLiteral(" odczyt"));
     ObservationState& obs = state.obs;
     const RawLines& raw = report.RawFileSL;
+    QString s;   // each note in turn, in one buffer
     for (int j = index + 1; j < raw.size(); ++j) {
-        if (endsNotes(raw.bytes(j)))
+        const QByteArrayView bytes = raw.bytes(j);
+        if (endsNotes(bytes))
             break;
-        QString s = raw[j];
-        if (kAvg.indexIn(s) >= 0)
+        AssignUtf8(s, bytes);
+        // The marks are searched for only in a note whose bytes hold them: the clean-up only
+        // takes away what follows a comma, and no mark holds a comma, so it makes none appear.
+        // Most notes have no "g", which all marks but " odczyt" have, and no "z", which it has.
+        const bool g = holdsByte(bytes, 'g');
+        const bool avg = g && holdsText(bytes, " Avg:");
+        if (avg)
             for (const auto& [from, to] : kAverages)
                 s.replace(QLatin1String(from), QLatin1String(to));
+        const bool readings = g && holdsText(bytes, "Readings");
+        const bool odczyt = holdsByte(bytes, 'z') && holdsText(bytes, " odczyt");
         cleanNote(s);
         if (s.size() <= 3)
             continue;
@@ -404,19 +427,19 @@ void scanComments(TZidUduReport& report, BodyState& state, int index, QString& e
         offer(obs.pdop, key(PDOP));
         offer(obs.time, TrimmedView(values[TM]));
 
-        if (kSatsAvg.indexIn(s) >= 0) {
+        if (avg && kSatsAvg.indexIn(s) >= 0) {
             obs.satellites = textAfter(s, QStringLiteral("Number of Satellites Avg:"));
             used = true;
         }
-        if (kFixedReadings.indexIn(s) >= 0)
+        if (readings && kFixedReadings.indexIn(s) >= 0)
             offer(obs.solution, u"Fix");
-        if (kReadings.indexIn(s) >= 0) {
+        if (readings && kReadings.indexIn(s) >= 0) {
             const QString e = readingsCount(s);
             if (!e.isEmpty()) {
                 obs.epochs = e;
                 used = true;
             }
-        } else if (kOdczyt.indexIn(s) >= 0) {
+        } else if (odczyt && kOdczyt.indexIn(s) >= 0) {
             QString t = s;
             while (t.startsWith(QLatin1Char(',')))
                 t.remove(0, 1);

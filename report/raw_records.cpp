@@ -322,24 +322,24 @@ bool plainDecimal(QStringView text, double& value)
     const qsizetype n = text.size();
     qsizetype i = n > 0 && d[0] == u'-' ? 1 : 0;
     const bool negative = i == 1;
+    // Read through, counts checked at the end: a number of more digits wraps the unsigned sum,
+    // which is then not used.
     std::uint64_t digitsValue = 0;
-    int digits = 0, fractionDigits = 0;
-    bool dot = false;
+    qsizetype digits = 0, digitsBeforeDot = -1;
     for (; i < n; ++i) {
-        const char16_t c = d[i];
-        if (c >= u'0' && c <= u'9') {
-            digitsValue = digitsValue * 10 + (c - u'0');
-            fractionDigits += dot;
-            if (++digits > 15)
-                return false;
-        } else if (c == u'.' && !dot) {
-            dot = true;
+        const unsigned digit = unsigned(d[i]) - u'0';
+        if (digit <= 9) {
+            digitsValue = digitsValue * 10 + digit;
+            ++digits;
+        } else if (d[i] == u'.' && digitsBeforeDot < 0) {
+            digitsBeforeDot = digits;
         } else {
             return false;
         }
     }
-    if (digits == 0)
+    if (digits == 0 || digits > 15)
         return false;
+    const qsizetype fractionDigits = digitsBeforeDot < 0 ? 0 : digits - digitsBeforeDot;
     const double v = static_cast<double>(digitsValue) / kExactPowersOfTen[fractionDigits];
     value = negative ? -v : v;
     return true;
@@ -704,12 +704,7 @@ public:
     QString decode(QByteArrayView bytes)
     {
         QString out = std::exchange(spare_, QString());
-        if (!IsAscii(bytes) || !out.isDetached())
-            return QString::fromUtf8(bytes);
-        SetTextSize(out, bytes.size());
-        char16_t* d = reinterpret_cast<char16_t*>(out.data());
-        for (qsizetype k = 0; k < bytes.size(); ++k)
-            d[k] = static_cast<unsigned char>(bytes[k]);
+        AssignUtf8(out, bytes);
         return out;
     }
     // A line the walk needs no more: its buffer serves the next one, unless something shares it.

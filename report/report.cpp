@@ -102,15 +102,6 @@ char16_t* grow(QString& row, qsizetype n)
     return reinterpret_cast<char16_t*>(row.data()) + at;
 }
 
-// The units of a view copied to p, one by one (a cell is a few of them); returns the end.
-template <typename View>
-char16_t* copyUnits(char16_t* p, View s)
-{
-    for (const auto c : s)
-        *p++ = QChar(c).unicode();
-    return p;
-}
-
 // One cell for RpAppendCell, whatever view holds its text.
 template <typename View>
 void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption)
@@ -128,12 +119,12 @@ void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption
             return;
         }
         char16_t* p = grow(row, t.size() + 9);
-        p = copyUnits(std::copy_n(u"<td>", 4, p), t);
+        p = CopyUnits(std::copy_n(u"<td>", 4, p), t);
         std::copy_n(u"</td>", 5, p);
         return;
     }
     if (w == 0) {
-        copyUnits(grow(row, s.size()), s);
+        CopyUnits(grow(row, s.size()), s);
         return;
     }
     // Padded to |w| - 1 (left-aligned for positive w), then one separating blank; never cut.
@@ -142,7 +133,7 @@ void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption
     char16_t* p = grow(row, s.size() + pad + 1);
     if (w < 0)
         p = std::fill_n(p, pad, u' ');
-    p = copyUnits(p, s);
+    p = CopyUnits(p, s);
     if (w > 0)
         p = std::fill_n(p, pad, u' ');
     *p = u' ';
@@ -694,7 +685,11 @@ qsizetype TZidUduReport::reservePointRows()
     }
     // A row per point, and a base's block with the table headers after it.
     constexpr qsizetype kLinesPerBase = 8;
-    ReportSL.reserve(gnss + shots + kLinesPerBase * bases);
+    // The report's text is about as big as the records it comes from (an HTML one somewhat
+    // bigger): room for it all at once. Grown as it fills, the buffer was copied to a new
+    // block a dozen times, each time faulting in its pages afresh; room never filled costs
+    // only addresses.
+    ReportSL.reserve(gnss + shots + kLinesPerBase * bases, RawFileSL.byteSize() + RawFileSL.byteSize() / 2);
     return gnss;
 }
 

@@ -1,5 +1,6 @@
 #include "report/report_lines.h"
 
+#include "common/huge_pages.h"
 #include "common/text.h"
 
 #include <algorithm>
@@ -27,8 +28,10 @@ void ReportLines::clear()
 void ReportLines::reserve(qsizetype lines, qsizetype bytes)
 {
     spans_.reserve(spans_.size() + static_cast<size_t>(lines));
-    if (bytes > 0)
+    if (bytes > 0 && text_.capacity() < text_.size() + bytes) {
         text_.reserve(text_.size() + bytes);
+        AdviseHugePages(text_.data(), text_.capacity());
+    }
 }
 
 ReportLines::Span ReportLines::store(QStringView line)

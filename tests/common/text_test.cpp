@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -143,7 +144,8 @@ TEST(KeptText, AssignClearAndSizeNeverWriteThroughASharedBuffer)
             }()},
         };
     };
-    const QString values[] = {QString(), QStringLiteral("x"), QStringLiteral("abcdef"), QString(200, u'y')};
+    const QString values[] = {QString(), QStringLiteral("x"), QStringLiteral("abcdef"), QString(200, u'y'),
+                              QStringLiteral("abcdefghijklmnopq"), QStringLiteral("zażółć gęślą jaźń")};
     const qsizetype kinds = qsizetype(starts().size());
     for (const QString& value : values) {
         for (qsizetype k = 0; k < kinds; ++k) {
@@ -158,9 +160,23 @@ TEST(KeptText, AssignClearAndSizeNeverWriteThroughASharedBuffer)
                 ClearText(target);
                 EXPECT_TRUE(target.isEmpty()) << what << shared;
                 EXPECT_EQ(sharer, before) << what << shared;
+
+                auto [what8, target8] = std::move(starts()[size_t(k)]);
+                const QString sharer8 = shared ? target8 : QString();
+                const QString before8 = sharer8;
+                AssignUtf8(target8, value.toUtf8());
+                EXPECT_EQ(target8, value) << what8 << shared;
+                EXPECT_EQ(target8.utf16()[target8.size()], 0) << what8 << shared;
+                EXPECT_EQ(sharer8, before8) << what8 << shared;
             }
         }
     }
+    // A part of its own text, read before its buffer is written.
+    QString self = QStringLiteral("0123456789abcdefghij");
+    AssignText(self, QStringView(self).mid(3, 12));
+    EXPECT_EQ(self, QStringLiteral("3456789abcde"));
+    AssignText(self, QStringView(self).mid(1, 4));
+    EXPECT_EQ(self, QStringLiteral("4567"));
     // Grown to the very end of its buffer, in place, terminator and all.
     QString full;
     full.reserve(8);
@@ -189,6 +205,48 @@ TEST(KeptText, AssignClearAndSizeNeverWriteThroughASharedBuffer)
             EXPECT_EQ(target, (text + QStringLiteral("zzz")).left(1)) << what << shared;
             EXPECT_EQ(target.utf16()[1], 0) << what << shared;
         }
+    }
+}
+
+// A line read into one kept text after another, of every length around the block size, ASCII
+// or with a character of two bytes anywhere: as the library decodes it.
+TEST(KeptText, AssignUtf8ReadsAsTheLibraryDecodes)
+{
+    QString kept;
+    for (int n = 0; n <= 40; ++n) {
+        for (int other = -1; other < n; ++other) {
+            std::string text;
+            for (int i = 0; i < n; ++i)
+                text += i == other ? std::string("\xC5\xBC") : std::string(1, static_cast<char>('a' + (i * 7) % 26));
+            AssignUtf8(kept, QByteArrayView(text.data(), qsizetype(text.size())));
+            ASSERT_EQ(kept, QString::fromUtf8(text.data(), qsizetype(text.size()))) << n << " " << other;
+            ASSERT_EQ(kept.utf16()[kept.size()], 0);
+        }
+    }
+}
+
+// Copies in blocks of every length up to several blocks write exactly the units asked for:
+// units as they are, bytes widened (those past 0x7F too).
+TEST(CopyUnits, CopiesAndWidensEveryLengthExactly)
+{
+    constexpr qsizetype kMax = 40, kRoom = 48;
+    std::u16string units;
+    std::string bytes;
+    for (qsizetype i = 0; i < kMax; ++i) {
+        units += static_cast<char16_t>(i % 3 == 0 ? 0x0100 + i : u'a' + i % 26);
+        bytes += static_cast<char>(i % 5 == 0 ? 0xE0 + i % 16 : 'A' + i % 26);
+    }
+    for (qsizetype n = 0; n <= kMax; ++n) {
+        std::u16string out(kRoom, u'#');
+        EXPECT_EQ(CopyUnits(out.data(), QStringView(units.data(), n)), out.data() + n);
+        EXPECT_EQ(out, units.substr(0, size_t(n)) + std::u16string(size_t(kRoom - n), u'#')) << n;
+
+        std::u16string widened(kRoom, u'#');
+        EXPECT_EQ(CopyUnits(widened.data(), QLatin1StringView(bytes.data(), n)), widened.data() + n);
+        std::u16string expected(size_t(kRoom), u'#');
+        for (qsizetype i = 0; i < n; ++i)
+            expected[size_t(i)] = static_cast<unsigned char>(bytes[size_t(i)]);
+        EXPECT_EQ(widened, expected) << n;
     }
 }
 
