@@ -110,9 +110,7 @@ void AssignFixed(QString& target, int decimals, double value)
         target = FormatFixed(decimals, value);   // a text too long for the buffer
         return;
     }
-    char16_t units[sizeof buf];
-    std::copy(static_cast<const char*>(buf), end, units);
-    AssignText(target, QStringView(units, end - buf));
+    AssignText(target, QLatin1StringView(buf, end - buf));
 }
 
 namespace {

@@ -300,6 +300,20 @@ void AssignText(QString& target, QStringView text)
     CopyUnits(reinterpret_cast<char16_t*>(target.data()), text);
 }
 
+void AssignText(QString& target, QLatin1StringView text)
+{
+    if (text.isEmpty()) {
+        ClearText(target);
+        return;
+    }
+    if (!target.isDetached()) {
+        target = QString(text);
+        return;
+    }
+    SetTextSize(target, text.size());
+    CopyUnits(reinterpret_cast<char16_t*>(target.data()), text);
+}
+
 namespace {
 
 // The n bytes from s widened to units at d, checked for ASCII in the same pass; false when a

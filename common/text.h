@@ -205,6 +205,7 @@ inline void SetTextSize(QString& text, qsizetype size)
 // Sets target to text in target's own buffer when it has one with room: a value read over and
 // over into the same state then takes no heap block each time.
 void AssignText(QString& target, QStringView text);
+void AssignText(QString& target, QLatin1StringView text);
 // Sets target to the valid UTF-8 text, an ASCII one widened in target's own buffer when it has
 // one (a line decoded after line into the same text takes no heap block each time).
 void AssignUtf8(QString& target, QByteArrayView utf8);

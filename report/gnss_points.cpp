@@ -79,13 +79,9 @@ QString timeText(double days)
     return QString::fromLatin1(text, ClockTo(text, ms / 1000) - text);
 }
 
-// "dd-mm-yyyy" of a day count.
-QString dateText(double days)
+// "dd-mm-yyyy" of a date.
+QString dateText(const QDate& date)
 {
-    QDate date;
-    int ms = 0;
-    if (!splitDays(days, date, ms))
-        return {};
     char text[48];
     char* p = TwoDigitsTo(text, date.day());
     *p++ = '-';
@@ -98,11 +94,21 @@ QString dateText(double days)
 // Sets the time and the date line from a GPS week and a time of week in days.
 void applyGpsTime(TZidUduReport& report, BodyState& state, double week, double dayOfWeek)
 {
-    const double local = UtcToLocal(kGpsEpochDays + 7 * week + dayOfWeek, state.obs.gpsBias);
-    state.obs.time = timeText(local);
-    const QString date = dateText(local);
-    if (!date.isEmpty())
-        EmitDateLine(report, state, date);
+    ObservationState& obs = state.obs;
+    const double local = UtcToLocal(kGpsEpochDays + 7 * week + dayOfWeek, obs.gpsBias);
+    QDate date;
+    int ms = 0;
+    if (!splitDays(local, date, ms)) {
+        obs.time = QString();
+        return;
+    }
+    char clock[16];
+    AssignText(obs.time, QLatin1StringView(clock, ClockTo(clock, ms / 1000) - clock));
+    if (date.toJulianDay() != obs.gpsDay) {
+        obs.gpsDay = date.toJulianDay();
+        obs.gpsDayText = dateText(date);
+    }
+    EmitDateLine(report, state, obs.gpsDayText);
 }
 
 // A time text as a day count; on a valid date the value holds that date, so the conversion
@@ -466,9 +472,13 @@ QString normalizeSolution(QString s)
         s = QStringLiteral("SFdual");
     else if (s == QLatin1String("RTK Fixed"))
         s = QStringLiteral("Fix");
-    // UTF-16 texts: the Latin-1 replace converts its own texts on every call.
+    // UTF-16 texts: the Latin-1 replace converts its own texts on every call. The status most
+    // notes give is the word alone, which needs no search.
     static const QString fixedWord = QStringLiteral("FIXED"), fixWord = QStringLiteral("Fix");
-    s.replace(fixedWord, fixWord);
+    if (s == fixedWord)
+        return fixWord;
+    if (s.size() > fixedWord.size())
+        s.replace(fixedWord, fixWord);
     return s;
 }
 

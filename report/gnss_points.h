@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QString>
 
+#include <limits>
+
 namespace trelvio {
 
 class TZidUduReport;
@@ -58,6 +60,9 @@ struct ObservationState {
     // The zone's offset over the quarter hour of the last GPS time: consecutive GQ records
     // need no zone lookup each.
     UtcBiasCache gpsBias;
+    // The date text of the day of the last GPS time (a Julian day): it changes once a day.
+    qint64 gpsDay = std::numeric_limits<qint64>::min();
+    QString gpsDayText;
 
     // Clears what one point consumed (step after each GS, reported or not).
     void ClearPointValues();

@@ -128,6 +128,22 @@ TEST_F(GnssPoints, GpsWeekGivesUtcDateAndLocalTime)
     EXPECT_EQ(row(local, QStringLiteral("1")).value(1), QStringLiteral("01:59:59"));
 }
 
+// GPS times over midnight: a date line where the day changes, none for a repeat of the day.
+TEST_F(GnssPoints, GpsTimesOverMidnightGiveOneDateLinePerDay)
+{
+    SetUtcBiasOverride(0);
+    plainColumns(report);
+    const QStringList lines = run({QStringLiteral("GQ,WE2000,ES86390"), QStringLiteral("GS,PN1,N 1,E 2,EL3"),
+                                   QStringLiteral("GQ,WE2000,ES86410"), QStringLiteral("GS,PN2,N 1,E 2,EL3"),
+                                   QStringLiteral("GQ,WE2000,ES86420"), QStringLiteral("GS,PN3,N 1,E 2,EL3")});
+    EXPECT_EQ(lines.filter(QStringLiteral("Data:")),
+              (QStringList{QStringLiteral("Data: 06-05-2018"), QStringLiteral("Data: 07-05-2018")}));
+    EXPECT_LT(lines.indexOf(QStringLiteral("Data: 07-05-2018")), lines.indexOf(QRegularExpression(QStringLiteral("2 .*"))));
+    EXPECT_EQ(row(lines, QStringLiteral("1")).value(1), QStringLiteral("23:59:50"));
+    EXPECT_EQ(row(lines, QStringLiteral("2")).value(1), QStringLiteral("00:00:10"));
+    EXPECT_EQ(row(lines, QStringLiteral("3")).value(1), QStringLiteral("00:00:20"));
+}
+
 TEST_F(GnssPoints, QualityFilterLeavesPointOutAndClearsItsState)
 {
     plainColumns(report);
