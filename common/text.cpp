@@ -379,12 +379,17 @@ void AppendUtf8(QByteArray& out, QStringView text)
 QString HtmlEscape(const QString& text)
 {
     // Most texts hold no markup: they come back shared, not copied.
-    const auto markup = [](QChar c) { return c == u'&' || c == u'<' || c == u'>' || c == u'"'; };
-    if (std::none_of(text.cbegin(), text.cend(), markup))
+    if (!HasHtmlMarkup(text))
         return text;
     QString out;
     AppendHtmlEscaped(out, text);
     return out;
+}
+
+bool HasHtmlMarkup(QStringView text)
+{
+    const auto markup = [](QChar c) { return c == u'&' || c == u'<' || c == u'>' || c == u'"'; };
+    return std::any_of(text.cbegin(), text.cend(), markup);
 }
 
 void AppendHtmlEscaped(QString& out, QStringView text)

@@ -49,6 +49,8 @@ QString PadText(const QString& text, int width);
 
 // Escapes &, <, >, " for text that lands in HTML or XML.
 QString HtmlEscape(const QString& text);
+// Whether text holds one of those characters (most texts hold none).
+bool HasHtmlMarkup(QStringView text);
 // The same appended to out.
 void AppendHtmlEscaped(QString& out, QStringView text);
 

@@ -112,11 +112,14 @@ void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption
             row.append(QLatin1String("<td>&nbsp;</td>"));
             return;
         }
-        const QString nr = nrCaption.isNull() ? TranslateMsg(QStringLiteral("msgNr"), QStringLiteral("Nr")) : nrCaption;
-        if (t == nr) {
-            row.append(QLatin1String("<td>&nbsp;&nbsp;&nbsp;&nbsp;")).append(nr).append(
-                QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;</td>"));
-            return;
+        // Only a cell of the caption's size can be it: the rest take no copy of the caption.
+        if (nrCaption.isNull() || t.size() == nrCaption.size()) {
+            const QString nr = nrCaption.isNull() ? TranslateMsg(QStringLiteral("msgNr"), QStringLiteral("Nr")) : nrCaption;
+            if (t == nr) {
+                row.append(QLatin1String("<td>&nbsp;&nbsp;&nbsp;&nbsp;")).append(nr).append(
+                    QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;</td>"));
+                return;
+            }
         }
         char16_t* p = grow(row, t.size() + 9);
         p = CopyUnits(std::copy_n(u"<td>", 4, p), t);
@@ -245,7 +248,7 @@ QString TZidUduReport::RpCellText(const QString& s, int w) const
 
 void TZidUduReport::RpAppendCellText(QString& row, const QString& s, int w) const
 {
-    if (HtmlMode)
+    if (HtmlMode && HasHtmlMarkup(s))
         RpAppendCell(row, QStringView(HtmlEscape(s)), w);
     else
         RpAppendCell(row, QStringView(s), w);
