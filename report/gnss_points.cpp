@@ -274,22 +274,28 @@ QString readingsCount(const QString& line)
 // left gives), in one pass over the line.
 void cleanNote(QString& s)
 {
-    QChar* d = s.data();
+    char16_t* d = reinterpret_cast<char16_t*>(s.data());
     const qsizetype n = s.size();
     qsizetype w = 0;
     for (qsizetype r = 0; r < n;) {
-        QChar c = d[r];
-        if (c == QLatin1Char('-') && r + 1 < n && d[r + 1] == QLatin1Char('-')) {
-            c = QLatin1Char(',');
+        char16_t c = d[r];
+        // Letters, digits, points and colons, most of a note, come after all that is changed.
+        if (c > u'-') {
+            d[w++] = c;
+            ++r;
+            continue;
+        }
+        if (c == u'-' && r + 1 < n && d[r + 1] == u'-') {
+            c = u',';
             r += 2;
         } else {
             ++r;
         }
-        if ((c == QLatin1Char(',') || c == QLatin1Char(' ')) && w > 0 && d[w - 1] == QLatin1Char(','))
+        if ((c == u',' || c == u' ') && w > 0 && d[w - 1] == u',')
             continue;
         d[w++] = c;
     }
-    s.truncate(w);
+    SetTextSize(s, w);
 }
 
 // Whether a raw line is a record the note scan stops at, told from its first bytes: two letters
