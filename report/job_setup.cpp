@@ -428,7 +428,10 @@ void HandleJobComment(TZidUduReport& report, BodyState& state, const WalkPositio
     if (StartsWithAscii(line, "--RTK Method:"))
         RtkMethod(report, job, line);
     SoftwareName(job, line);
-    if (line.startsWith(u"--Plik odstepów geoidy:") || StartsWithAscii(line, "--Geoid Separation File:")) {
+    // The Polish label is looked for past its ASCII start only (a u"" literal is measured at each call).
+    static const QString kGeoidPl = QStringLiteral("--Plik odstepów geoidy:");
+    if ((StartsWithAscii(line, "--Plik odstep") && line.startsWith(kGeoidPl))
+        || StartsWithAscii(line, "--Geoid Separation File:")) {
         const QString geoid = AfterColon(line);
         if (geoid != job.geoidFile) {
             StartCorrectionBlock(report);
