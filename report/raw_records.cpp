@@ -230,15 +230,28 @@ qsizetype nextComma(const char16_t* d, qsizetype from, qsizetype n)
 FieldKeys::FieldKeys(const QLatin1StringView* keys, qsizetype count) : count_(count)
 {
     static_assert(kSlots == 32, "slotOf gives five bits");
+    const auto headOf = [](QLatin1StringView key) {
+        return std::uint32_t(static_cast<unsigned char>(key[0].toLatin1())) << 16
+               | static_cast<unsigned char>(key[1].toLatin1());
+    };
+    std::uint8_t filled = 0;
     for (qsizetype k = 0; k < count; ++k) {
         Q_ASSERT(keys[k].size() >= 2);
         keys_[k] = keys[k];
-        heads_[k] = std::uint32_t(static_cast<unsigned char>(keys[k][0].toLatin1())) << 16
-                    | static_cast<unsigned char>(keys[k][1].toLatin1());
-        std::uint32_t slot = slotOf(heads_[k]);
-        while (slots_[slot] != 0)
+        const std::uint32_t head = headOf(keys[k]);
+        std::uint32_t slot = slotOf(head);
+        while (slots_[slot].count != 0 && slots_[slot].head != head)
             slot = (slot + 1) % kSlots;
-        slots_[slot] = static_cast<std::uint8_t>(k + 1);
+        if (slots_[slot].count != 0)
+            continue;   // its head's run was laid out with the head's first key
+        // The run of this head: the key and every later key of the same head, in order.
+        Slot& s = slots_[slot];
+        s.head = head;
+        s.first = filled;
+        for (qsizetype j = k; j < count; ++j)
+            if (headOf(keys[j]) == head)
+                byHead_[filled++] = static_cast<std::uint8_t>(j);
+        s.count = static_cast<std::uint8_t>(filled - s.first);
     }
 }
 
@@ -262,13 +275,16 @@ void FieldKeys::read(QStringView line, QStringView* values, bool fromStart) cons
         if (at + 1 >= n)
             continue;   // no key fits
         const std::uint32_t head = std::uint32_t(d[at]) << 16 | d[at + 1];
-        // Every key of this head (one key may begin another), up to the first empty slot.
-        for (std::uint32_t slot = slotOf(head); slots_[slot] != 0; slot = (slot + 1) % kSlots) {
-            const qsizetype k = slots_[slot] - 1;
+        std::uint32_t slot = slotOf(head);
+        while (slots_[slot].count != 0 && slots_[slot].head != head)
+            slot = (slot + 1) % kSlots;
+        const Slot& run = slots_[slot];   // count 0: no key begins so
+        // Every key of this head.
+        for (std::uint32_t r = run.first; r < std::uint32_t(run.first) + run.count; ++r) {
+            const qsizetype k = byHead_[r];
             const QLatin1StringView key = keys_[k];
             // Only a key's first field counts; a start too near the end holds no key.
-            if (heads_[k] != head || !values[k].isNull() || at + key.size() > n
-                || !keyMatches(reinterpret_cast<const QChar*>(d) + at, key))
+            if (!values[k].isNull() || at + key.size() > n || !keyMatches(reinterpret_cast<const QChar*>(d) + at, key))
                 continue;
             const qsizetype start = at + key.size();
             --left;

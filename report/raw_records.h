@@ -82,9 +82,15 @@ private:
     FieldKeys(const QLatin1StringView* keys, qsizetype count);
     static constexpr std::uint32_t kSlots = 2 * kMax;   // probes stay short
     static std::uint32_t slotOf(std::uint32_t head) { return (head * 0x9E3779B1u) >> 27; }
+    // A slot per distinct head: the keys that begin with it (one key may begin another), as
+    // a run of byHead_ in key order; count 0 for an empty slot.
+    struct Slot {
+        std::uint32_t head = 0;
+        std::uint8_t first = 0, count = 0;
+    };
     QLatin1StringView keys_[kMax];
-    std::uint32_t heads_[kMax] = {};
-    std::uint8_t slots_[kSlots] = {};   // key index + 1, 0 for none
+    Slot slots_[kSlots];
+    std::uint8_t byHead_[kMax] = {};
     qsizetype count_ = 0;
 };
 

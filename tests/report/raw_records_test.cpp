@@ -79,17 +79,22 @@ TEST(RawRecordFields, KeysReadInOnePassAsOneByOne)
         "X,N",
         "JB,NMjob",
     };
-    for (const char* text : lines) {
-        const QString line = QString::fromUtf8(text);
-        QStringView values[6];
-        keys.read(line, values);
-        for (qsizetype k = 0; k < keys.size(); ++k)
-            EXPECT_EQ(values[k].toString(), ReadRawField(line, keys[k], false)) << text << " / " << keys[k].data();
-        // A note read from its start reads as the note behind a comma.
-        const QString led = QLatin1Char(',') + line;
-        keys.read(line, values, true);
-        for (qsizetype k = 0; k < keys.size(); ++k)
-            EXPECT_EQ(values[k].toString(), ReadRawField(led, keys[k], false)) << "," << text << " / " << keys[k].data();
+    // The same keys in another order: keys of one head apart, the longer one first.
+    const FieldKeys reordered({QLatin1StringView("PDOP:"), QLatin1StringView("TM"), QLatin1StringView("N "),
+                               QLatin1StringView("PD"), QLatin1StringView("EL"), QLatin1StringView("--")});
+    for (const FieldKeys* set : {&keys, &reordered}) {
+        for (const char* text : lines) {
+            const QString line = QString::fromUtf8(text);
+            QStringView values[6];
+            set->read(line, values);
+            for (qsizetype k = 0; k < set->size(); ++k)
+                EXPECT_EQ(values[k].toString(), ReadRawField(line, (*set)[k], false)) << text << " / " << (*set)[k].data();
+            // A note read from its start reads as the note behind a comma.
+            const QString led = QLatin1Char(',') + line;
+            set->read(line, values, true);
+            for (qsizetype k = 0; k < set->size(); ++k)
+                EXPECT_EQ(values[k].toString(), ReadRawField(led, (*set)[k], false)) << "," << text << " / " << (*set)[k].data();
+        }
     }
     const QString line = QStringLiteral(",PDOP:1.350,PD,TM,TM12:00:00,N ,EL");
     QStringView values[6];
