@@ -197,7 +197,7 @@ void ReadObservationFields(BodyState& state, const QString& line)
     read(obs.vdop, DV);
     const QStringView gm = values[GM];
     if (!gm.isEmpty() && (obs.solution.isEmpty() || gm == QLatin1String("4") || gm == QLatin1String("10")))
-        obs.solution = SolutionName(gm.toString());
+        obs.solution = SolutionName(gm);
     if (obs.rms2d.isEmpty() && !obs.rmsNorth.isEmpty() && !obs.rmsEast.isEmpty())
         assignHypot4(obs.rms2d, obs.rmsNorth, obs.rmsEast);
 }
@@ -743,7 +743,10 @@ void reportPoint(TZidUduReport& report, BodyState& state, const StoredPointField
     // the row's UTF-8.
     QString& r = obs.rowBuffer;
     ClearText(r);
-    r.reserve(report.HtmlMode ? 512 : 256);
+    // Asked only when short: the library's reserve takes a new block even at the size it has.
+    const qsizetype room = report.HtmlMode ? 512 : 256;
+    if (r.capacity() < room)
+        r.reserve(room);
     if (report.HtmlMode) {
         // The name cell with its anchor, as a cell of that text reads: written in place.
         r.append(QLatin1String("<tr><td><a name=\""));

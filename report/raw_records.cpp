@@ -405,7 +405,7 @@ long double DmsSymbolsToDeg(const QString& text)
     return negative ? -deg : deg;
 }
 
-QString SolutionName(const QString& gmCode)
+QString SolutionName(QStringView gmCode)
 {
     bool ok = false;
     const int code = gmCode.trimmed().toInt(&ok);

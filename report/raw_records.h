@@ -106,7 +106,7 @@ double RawNumber(QStringView text);
 long double DmsSymbolsToDeg(const QString& text);
 
 // Solution type name of a GM code.
-QString SolutionName(const QString& gmCode);
+QString SolutionName(QStringView gmCode);
 
 // True when the raw line at index is deleted by a "DP,PN" line further down the file.
 bool IsDeletedFurtherDown(const WalkState& walk, const QString& name, int index);
