@@ -102,6 +102,30 @@ char16_t* grow(QString& row, qsizetype n)
     return reinterpret_cast<char16_t*>(row.data()) + at;
 }
 
+// Room in the row for a cell of n units, its padding or tags written around them; returns
+// where the caller writes the n units.
+char16_t* openCell(QString& row, qsizetype n, int w, bool html)
+{
+    if (html) {
+        char16_t* p = grow(row, n + 9);
+        std::copy_n(u"<td>", 4, p);
+        std::copy_n(u"</td>", 5, p + 4 + n);
+        return p + 4;
+    }
+    if (w == 0)
+        return grow(row, n);
+    // Padded to |w| - 1 (left-aligned for positive w), then one separating blank; never cut.
+    const qsizetype width = (w > 0 ? w : -w) - 1;
+    const qsizetype pad = width > n ? width - n : 0;
+    char16_t* p = grow(row, n + pad + 1);
+    if (w < 0)
+        p = std::fill_n(p, pad, u' ');
+    else
+        std::fill_n(p + n, pad, u' ');
+    p[n + (w > 0 ? pad : 0)] = u' ';
+    return p;
+}
+
 // One cell for RpAppendCell, whatever view holds its text.
 template <typename View>
 void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption)
@@ -121,25 +145,10 @@ void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption
                 return;
             }
         }
-        char16_t* p = grow(row, t.size() + 9);
-        p = CopyUnits(std::copy_n(u"<td>", 4, p), t);
-        std::copy_n(u"</td>", 5, p);
+        CopyUnits(openCell(row, t.size(), w, true), t);
         return;
     }
-    if (w == 0) {
-        CopyUnits(grow(row, s.size()), s);
-        return;
-    }
-    // Padded to |w| - 1 (left-aligned for positive w), then one separating blank; never cut.
-    const qsizetype width = (w > 0 ? w : -w) - 1;
-    const qsizetype pad = width > s.size() ? width - s.size() : 0;
-    char16_t* p = grow(row, s.size() + pad + 1);
-    if (w < 0)
-        p = std::fill_n(p, pad, u' ');
-    p = CopyUnits(p, s);
-    if (w > 0)
-        p = std::fill_n(p, pad, u' ');
-    *p = u' ';
+    CopyUnits(openCell(row, s.size(), w, false), s);
 }
 
 } // namespace
@@ -177,68 +186,83 @@ namespace {
 
 // A plain decimal text (at most 15 digits) shown at no more places than it has, or with only
 // zeros beyond them, is its own rounding: FormatFixed of its value gives its digits, the whole
-// part without leading zeros and the places filled up with zeros. Written to out without
-// reading and printing the number (from first on); false for any other text.
-bool ownRounding(QStringView text, int decimals, char* out, const char*& first, qsizetype& length)
+// part without leading zeros and the places filled up with zeros. Where those digits lie in
+// the text, and the size of the cell text.
+struct OwnRounding {
+    qsizetype wholeStart = 0, wholeEnd = 0, fractionStart = 0, fractionEnd = 0;
+    bool minus = false;   // a negative value that does not round to zero
+    qsizetype size = 0;
+};
+
+// False for a text that is not its own rounding at so many places.
+bool ownRounding(QStringView text, int decimals, OwnRounding& own)
 {
+    const char16_t* d = text.utf16();
     const qsizetype n = text.size();
-    qsizetype i = n > 0 && text[0] == u'-' ? 1 : 0;
+    qsizetype i = n > 0 && d[0] == u'-' ? 1 : 0;
     const bool negative = i == 1;
-    const auto digitAt = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
-    while (digitAt(i) && text[i] == u'0' && digitAt(i + 1))
-        ++i;   // leading zeros of the whole part
-    const qsizetype wholeStart = i;
-    while (digitAt(i))
-        ++i;
+    const qsizetype digitsStart = i;
+    unsigned nonZero = 0;   // the digits' values or-ed
+    for (unsigned digit; i < n && (digit = unsigned(d[i]) - u'0') <= 9; ++i)
+        nonZero |= digit;
     const qsizetype wholeEnd = i;
+    qsizetype wholeStart = digitsStart;
+    while (wholeStart + 1 < wholeEnd && d[wholeStart] == u'0')
+        ++wholeStart;   // leading zeros of the whole part
     qsizetype fractionStart = i, fractionEnd = i;
-    if (i < n && text[i] == u'.') {
-        fractionStart = fractionEnd = ++i;
-        while (digitAt(fractionEnd))
-            ++fractionEnd;
+    if (i < n && d[i] == u'.') {
+        fractionStart = fractionEnd = i + 1;
+        for (unsigned digit; fractionEnd < n && (digit = unsigned(d[fractionEnd]) - u'0') <= 9; ++fractionEnd)
+            nonZero |= digit;
     }
-    const qsizetype digits = (wholeEnd - (negative ? 1 : 0)) + (fractionEnd - fractionStart);
+    const qsizetype digits = (wholeEnd - digitsStart) + (fractionEnd - fractionStart);
     const qsizetype whole = std::max<qsizetype>(wholeEnd - wholeStart, 1);
     if (fractionEnd != n || digits == 0 || digits > 15 || decimals < 0 || whole + decimals > 15)
         return false;
     for (qsizetype k = fractionStart + decimals; k < fractionEnd; ++k)
-        if (text[k] != u'0')
+        if (d[k] != u'0')
             return false;   // rounding needed: the value's binary form decides it
-    // Written after room for a sign, which a zero does not show.
-    char* p = out + 1;
-    bool nonZero = false;
-    const auto put = [&](char c) {
-        nonZero = nonZero || c != '0';
-        *p++ = c;
-    };
-    if (wholeEnd == wholeStart)
-        put('0');
-    for (qsizetype k = wholeStart; k < wholeEnd; ++k)
-        put(static_cast<char>(text[k].unicode()));
-    if (decimals > 0) {
-        *p++ = '.';
-        for (qsizetype k = 0; k < decimals; ++k)
-            put(fractionStart + k < fractionEnd ? static_cast<char>(text[fractionStart + k].unicode()) : '0');
-    }
-    first = negative && nonZero ? out : out + 1;
-    *out = '-';
-    length = p - first;
+    const bool minus = negative && nonZero != 0;
+    own = {wholeStart, wholeEnd, fractionStart, fractionEnd, minus, (minus ? 1 : 0) + whole + (decimals > 0 ? 1 + decimals : 0)};
     return true;
+}
+
+// The cell text of a text that is its own rounding, own.size units at p.
+void writeOwnRounding(char16_t* p, QStringView text, int decimals, const OwnRounding& own)
+{
+    if (own.minus)
+        *p++ = u'-';
+    if (own.wholeEnd == own.wholeStart)
+        *p++ = u'0';
+    p = CopyUnits(p, text.sliced(own.wholeStart, own.wholeEnd - own.wholeStart));
+    if (decimals > 0) {
+        *p++ = u'.';
+        const qsizetype shown = std::min<qsizetype>(decimals, own.fractionEnd - own.fractionStart);
+        p = CopyUnits(p, text.sliced(own.fractionStart, shown));
+        std::fill_n(p, decimals - shown, u'0');
+    }
 }
 
 } // namespace
 
 void TZidUduReport::RpAppendNumberCell(QString& row, const QString& text, int decimals, int w) const
 {
-    char digits[40];
-    const char* first = digits;
-    qsizetype length = 0;
-    if (text.isEmpty())
+    OwnRounding own;
+    if (text.isEmpty()) {
         RpAppendCell(row, QStringView(), w);
-    else if (ownRounding(text, decimals, digits, first, length))
-        RpAppendCell(row, QLatin1StringView(first, length), w);
-    else
+    } else if (!ownRounding(text, decimals, own)) {
         RpAppendFixedCell(row, RawNumber(text), decimals, w);
+    } else if (!HtmlMode
+               || own.size != (nrCaption_.isNull() ? TranslateMsg(QStringLiteral("msgNr"), QStringLiteral("Nr")).size()
+                                                   : nrCaption_.size())) {
+        // Written in place: digits have no blanks to trim, and a cell not of the caption's size
+        // is not the caption.
+        writeOwnRounding(openCell(row, own.size, w, HtmlMode), text, decimals, own);
+    } else {
+        char16_t cell[40];
+        writeOwnRounding(cell, text, decimals, own);
+        RpAppendCell(row, QStringView(cell, own.size), w);
+    }
 }
 
 QString TZidUduReport::RpCellText(const QString& s, int w) const

@@ -103,10 +103,13 @@ TEST_F(ReportDocumentTest, NumberCellsShowThePrintedValue)
         report.HtmlMode = html;
         for (const QString& text : texts) {
             for (const int decimals : {0, 1, 3, 4, 6}) {
-                QString cell, printed;
-                report.RpAppendNumberCell(cell, text, decimals, 12);
-                report.RpAppendFixedCell(printed, RawNumber(text), decimals, 12);
-                ASSERT_EQ(cell, printed) << text.toStdString() << " at " << decimals;
+                // Padded either way, unpadded, and narrower than the text.
+                for (const int width : {12, -12, 0, 3}) {
+                    QString cell = QStringLiteral("row"), printed = QStringLiteral("row");
+                    report.RpAppendNumberCell(cell, text, decimals, width);
+                    report.RpAppendFixedCell(printed, RawNumber(text), decimals, width);
+                    ASSERT_EQ(cell, printed) << text.toStdString() << " at " << decimals << " in " << width;
+                }
             }
         }
     }
