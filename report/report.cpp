@@ -403,30 +403,32 @@ int twoDigits(QStringView t)
     return t.toInt();
 }
 
-// The whole degrees of an angle text, as trunc(ParseFloat(t)) gives them. A plain
-// "-ddd.mmss..." of at most 18 digits has them before its point: its value cannot round to the
-// next whole number in a long double.
-long double wholeDegrees(QStringView t)
+// The whole degrees of an angle text, as trunc(ParseFloat(t)) gives them, and where its point
+// is (its size when it has none). A plain "-ddd.mmss..." of at most 18 digits has them before
+// its point: its value cannot round to the next whole number in a long double.
+long double wholeDegrees(QStringView t, qsizetype& dot)
 {
+    const char16_t* d = t.utf16();
     const qsizetype n = t.size();
-    qsizetype i = n > 0 && t[0] == u'-' ? 1 : 0;
+    qsizetype i = n > 0 && d[0] == u'-' ? 1 : 0;
     const bool negative = i == 1;
+    const qsizetype start = i;
     std::uint64_t whole = 0;
-    int digits = 0;
-    bool dot = false, plain = i < n;
-    for (; i < n && plain; ++i) {
-        const char16_t c = t[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            if (!dot)
-                whole = whole * 10 + (c - u'0');
-            plain = ++digits <= 18;
-        } else {
-            plain = c == u'.' && !dot;
-            dot = true;
-        }
+    for (unsigned digit; i < n && (digit = unsigned(d[i]) - u'0') <= 9; ++i)
+        whole = whole * 10 + digit;
+    dot = i;
+    qsizetype digits = i - start;
+    if (i < n && d[i] == u'.') {
+        const qsizetype first = ++i;
+        while (i < n && unsigned(d[i]) - u'0' <= 9)
+            ++i;
+        digits += i - first;
     }
-    if (!plain || digits == 0)
+    if (i != n || digits == 0 || digits > 18) {
+        while (dot < n && d[dot] != u'.')
+            ++dot;
         return std::trunc(ParseFloat(t));
+    }
     const long double w = static_cast<long double>(whole);
     return negative ? -w : w;
 }
@@ -438,10 +440,8 @@ long double DmsTextToDeg(const QString& text)
     // Read in place: one call per angle cell of every point row, where the library's trim and
     // search calls cost more than the reading.
     const QStringView t = TrimmedView(text);
-    const long double whole = wholeDegrees(t);
     qsizetype dot = 0;
-    while (dot < t.size() && t[dot] != u'.')
-        ++dot;
+    const long double whole = wholeDegrees(t, dot);
     if (dot == t.size())
         return whole;
     const QStringView rest = t.mid(dot + 1);

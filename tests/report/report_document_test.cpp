@@ -133,6 +133,10 @@ TEST(DmsTextToDeg, PackedAngles)
         {"1,5", 1},
         {"", 0},
         {"abc", 0},
+        {"-.3000", -0.5},
+        {"5.30.15", 5 + 30 / 60.0 + 0.5 / 3600.0},   // a second point: read leniently
+        {".", 0},
+        {"-", 0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(static_cast<double>(DmsTextToDeg(QString::fromLatin1(c.text))), c.expected, 1e-12) << c.text;
