@@ -317,9 +317,9 @@ void AssignText(QString& target, QLatin1StringView text)
 namespace {
 
 // The n bytes from s widened to units at d, checked for ASCII in the same pass; false when a
-// byte is not ASCII (d then holds nothing of use). Sixteen bytes at a time, the last block
-// overlapping the one before: a line of a job is some 30 to 90 bytes, where the compiler's
-// loop spent most of its time on the bytes left over after its blocks.
+// byte is not ASCII (d then holds nothing of use). Sixteen bytes at a time: a line of a job is
+// some 30 to 90 bytes, where the compiler's loop spent most of its time on the bytes left over
+// after its blocks.
 bool widenAscii(const char* s, qsizetype n, char16_t* d)
 {
 #if defined(__SSE2__)
@@ -332,11 +332,7 @@ bool widenAscii(const char* s, qsizetype n, char16_t* d)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_unpacklo_epi8(bytes, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k + 8), _mm_unpackhi_epi8(bytes, zero));
         };
-        qsizetype k = 0;
-        for (; k + 16 <= n; k += 16)
-            widen16(k);
-        if (k < n)
-            widen16(n - 16);
+        CoverInBlocks<16>(n, widen16);
         return _mm_movemask_epi8(any) == 0;
     }
 #endif

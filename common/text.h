@@ -131,6 +131,18 @@ bool StartsWithAscii(QStringView text, const char (&prefix)[N])
     return true;
 }
 
+// Calls block(k) for blocks of Size units from k that cover [0, n), n at least Size: the last
+// block overlaps the one before where Size does not divide n, so no unit is left to a loop.
+template <qsizetype Size, typename Block>
+void CoverInBlocks(qsizetype n, Block block)
+{
+    qsizetype k = 0;
+    for (; k + Size <= n; k += Size)
+        block(k);
+    if (k < n)
+        block(n - Size);
+}
+
 // Units copied to d, or bytes widened to units at d, in blocks with the last block overlapping
 // the one before; returns the end. Values and cells are a few to a few dozen units, where the
 // compiler's loops spend most of their time on the units left over after their blocks. The
@@ -144,11 +156,7 @@ inline char16_t* CopyUnits(char16_t* d, QStringView s)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
     };
     if (n >= 8) {
-        qsizetype k = 0;
-        for (; k + 8 <= n; k += 8)
-            copy8(k);
-        if (k < n)
-            copy8(n - 8);
+        CoverInBlocks<8>(n, copy8);
         return d + n;
     }
 #endif
@@ -174,11 +182,7 @@ inline char16_t* CopyUnits(char16_t* d, QLatin1StringView s)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
     };
     if (n >= 8) {
-        qsizetype k = 0;
-        for (; k + 8 <= n; k += 8)
-            widen8(k);
-        if (k < n)
-            widen8(n - 8);
+        CoverInBlocks<8>(n, widen8);
         return d + n;
     }
 #endif
