@@ -320,6 +320,10 @@ bool ConvertLandstarCsv(const RawLines& sourceLines, ConvertedLines& rawLines, Q
     splitFields(headerLine, header);
     const ColumnMap map = mapColumns(header);
     Converter conv(sys, rawLines);
+    // A row makes some six lines of about 35 bytes (more where the base or antenna changes):
+    // room for them at once, rather than the lines and their offsets copied as they grow.
+    constexpr qsizetype kRowLines = 6, kRowBytes = 224;
+    rawLines.reserve((sourceLines.size() - 1) * kRowLines, (sourceLines.size() - 1) * kRowBytes);
     Fields fields;
     for (qsizetype i = 1; i < sourceLines.size(); ++i) {
         const QString line = sourceLines.at(i);
