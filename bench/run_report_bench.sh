@@ -1,7 +1,7 @@
 #!/bin/sh
 # Report and conversion benchmark on synthetic jobs (bench/gen_rw5.py): RW5 files of 10 000 and
 # 100 000 GNSS points, a Landstar CSV and an X-PAD job of 100 000 points. For every run: the
-# best of three times (CPU seconds, user + system: on a shared machine wall time mostly
+# best of five times (CPU seconds, user + system: on a shared machine wall time mostly
 # measures the neighbours; wall time is printed beside it), the peak resident memory (its
 # own, as GNU time reports it) and, against the floor of the same file (Python splitting every line into fields, file in the page cache),
 # the time ratio; the memory as a multiple of the file's size; the RW5 10k -> 100k ratio
@@ -26,6 +26,9 @@ python3 - "$cli" "$work" <<'PY'
 import os, subprocess, sys, time
 
 cli, work = sys.argv[1], sys.argv[2]
+# Runs of each measurement, the best taken: on a shared machine a neighbour's burst slows
+# single runs by a tenth and more, the report and its floor alike.
+RUNS = 5
 
 
 def run(cmd):
@@ -47,7 +50,7 @@ def run(cmd):
 
 
 def best(cmd):
-    runs = [run(cmd) for _ in range(3)]
+    runs = [run(cmd) for _ in range(RUNS)]
     return min(r[0] for r in runs), min(r[1] for r in runs), max(r[2] for r in runs)
 
 
@@ -56,7 +59,7 @@ def floor(path):
     with open(path, "rb") as f:
         f.read()
     times = []
-    for _ in range(3):
+    for _ in range(RUNS):
         start = time.process_time()
         with open(path) as f:
             for line in f:

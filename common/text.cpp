@@ -401,10 +401,11 @@ void AppendHtmlEscaped(QString& out, QStringView text)
         case u'"': entity = QLatin1StringView("&quot;"); break;
         default: continue;
         }
-        out.append(text.mid(run, i - run)).append(entity);
+        AppendInPlace(out, text.mid(run, i - run));
+        AppendInPlace(out, entity);
         run = i + 1;
     }
-    out.append(text.mid(run));
+    AppendInPlace(out, text.mid(run));
 }
 
 } // namespace trelvio

@@ -208,6 +208,24 @@ inline void SetTextSize(QString& text, qsizetype size)
     text.resize(size);
 }
 
+// Room for n more units at the end of text, for the caller to write; where they go. Rows and
+// cells are built this way: an append call costs more than the few units most of them add.
+inline char16_t* GrowText(QString& text, qsizetype n)
+{
+    const qsizetype at = text.size();
+    SetTextSize(text, at + n);
+    return reinterpret_cast<char16_t*>(text.data()) + at;
+}
+// part appended in place; it must not be a part of text (whose buffer may move).
+inline void AppendInPlace(QString& text, QStringView part)
+{
+    CopyUnits(GrowText(text, part.size()), part);
+}
+inline void AppendInPlace(QString& text, QLatin1StringView part)
+{
+    CopyUnits(GrowText(text, part.size()), part);
+}
+
 // Sets target to text in target's own buffer when it has one with room: a value read over and
 // over into the same state then takes no heap block each time.
 void AssignText(QString& target, QStringView text);

@@ -749,13 +749,13 @@ void reportPoint(TZidUduReport& report, BodyState& state, const StoredPointField
         r.reserve(room);
     if (report.HtmlMode) {
         // The name cell with its anchor, as a cell of that text reads: written in place.
-        r.append(QLatin1String("<tr><td><a name=\""));
+        AppendInPlace(r, QLatin1StringView("<tr><td><a name=\""));
         AppendHtmlEscaped(r, uniqueAnchor(obs, name));
-        r.append(QLatin1String("\"></a>"));
+        AppendInPlace(r, QLatin1StringView("\"></a>"));
         AppendHtmlEscaped(r, name);
         while (r.back().isSpace())   // the cell's trailing blanks go; "</a>" ends in none
             r.chop(1);
-        r.append(QLatin1String("</td>"));
+        AppendInPlace(r, QLatin1StringView("</td>"));
     } else {
         report.RpAppendCell(r, QStringView(name), 13);
     }
@@ -786,7 +786,7 @@ void reportPoint(TZidUduReport& report, BodyState& state, const StoredPointField
             report.RpAppendCellText(r, QString(code + QLatin1Char(' ') + extra).trimmed(), 0);
     }
     if (report.HtmlMode)
-        r.append(QLatin1String("</tr>"));
+        AppendInPlace(r, QLatin1StringView("</tr>"));
     report.RpAddLine(r);
 
     const double x = num(g.x), y = num(g.y);

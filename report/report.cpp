@@ -93,31 +93,22 @@ QString TZidUduReport::RpBold(const QString& s) const
 
 namespace {
 
-// Room for n more units at the end of row, written in place: a point row has a dozen cells,
-// and an append of each would copy it once more.
-char16_t* grow(QString& row, qsizetype n)
-{
-    const qsizetype at = row.size();
-    SetTextSize(row, at + n);
-    return reinterpret_cast<char16_t*>(row.data()) + at;
-}
-
 // Room in the row for a cell of n units, its padding or tags written around them; returns
 // where the caller writes the n units.
 char16_t* openCell(QString& row, qsizetype n, int w, bool html)
 {
     if (html) {
-        char16_t* p = grow(row, n + 9);
+        char16_t* p = GrowText(row, n + 9);
         std::copy_n(u"<td>", 4, p);
         std::copy_n(u"</td>", 5, p + 4 + n);
         return p + 4;
     }
     if (w == 0)
-        return grow(row, n);
+        return GrowText(row, n);
     // Padded to |w| - 1 (left-aligned for positive w), then one separating blank; never cut.
     const qsizetype width = (w > 0 ? w : -w) - 1;
     const qsizetype pad = width > n ? width - n : 0;
-    char16_t* p = grow(row, n + pad + 1);
+    char16_t* p = GrowText(row, n + pad + 1);
     if (w < 0)
         p = std::fill_n(p, pad, u' ');
     else
@@ -133,7 +124,7 @@ void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption
     if (html) {
         const View t = TrimmedView(s);
         if (t.isEmpty()) {
-            row.append(QLatin1String("<td>&nbsp;</td>"));
+            AppendInPlace(row, QLatin1StringView("<td>&nbsp;</td>"));
             return;
         }
         // Only a cell of the caption's size can be it: the rest take no copy of the caption.
