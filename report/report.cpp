@@ -94,8 +94,9 @@ QString TZidUduReport::RpBold(const QString& s) const
 namespace {
 
 // Room in the row for a cell of n units, its padding or tags written around them; returns
-// where the caller writes the n units.
-char16_t* openCell(QString& row, qsizetype n, int w, bool html)
+// where the caller writes the n units. Inlined: for a cell, saving and restoring the registers
+// of a call took a third of its work.
+Q_ALWAYS_INLINE char16_t* openCell(QString& row, qsizetype n, int w, bool html)
 {
     if (html) {
         char16_t* p = GrowText(row, n + 9);
