@@ -278,26 +278,14 @@ QString PadText(const QString& text, int width)
     return out;
 }
 
-void AssignText(QString& target, QStringView text)
+// What AssignText does not do in place: an empty text, a target that shares its buffer or
+// lacks room, a text that is a part of the target's own.
+void AssignTextElsewhere(QString& target, QStringView text)
 {
-    if (text.isEmpty()) {
+    if (text.isEmpty())
         ClearText(target);
-        return;
-    }
-    if (!target.isDetached()) {
+    else
         target = text.toString();
-        return;
-    }
-    const auto buffer = reinterpret_cast<std::uintptr_t>(target.constData());
-    const auto from = reinterpret_cast<std::uintptr_t>(text.utf16());
-    const auto room = static_cast<std::uintptr_t>(target.size() + target.data_ptr().freeSpaceAtEnd());
-    if (from < buffer + 2 * room && buffer < from + 2 * static_cast<std::uintptr_t>(text.size())) {
-        // A part of the target's own text (its buffer is about to be written).
-        target = text.toString();
-        return;
-    }
-    SetTextSize(target, text.size());
-    CopyUnits(reinterpret_cast<char16_t*>(target.data()), text);
 }
 
 void AssignText(QString& target, QLatin1StringView text)

@@ -227,8 +227,26 @@ inline void AppendInPlace(QString& text, QLatin1StringView part)
 }
 
 // Sets target to text in target's own buffer when it has one with room: a value read over and
-// over into the same state then takes no heap block each time.
-void AssignText(QString& target, QStringView text);
+// over into the same state then takes no heap block each time. The common case, a value that
+// fits, is inlined: values are set a dozen times for every point.
+void AssignTextElsewhere(QString& target, QStringView text);
+inline void AssignText(QString& target, QStringView text)
+{
+    QString::DataPointer& d = target.data_ptr();
+    const qsizetype n = text.size();
+    const auto buffer = reinterpret_cast<std::uintptr_t>(d.data());
+    const auto from = reinterpret_cast<std::uintptr_t>(text.utf16());
+    const qsizetype room = d.size + d.freeSpaceAtEnd();
+    // A text that is a part of the target's own would be overwritten as it is read.
+    const bool apart = from >= buffer + 2 * static_cast<std::uintptr_t>(room) || buffer >= from + 2 * static_cast<std::uintptr_t>(n);
+    if (n == 0 || !target.isDetached() || n > room || !apart) {
+        AssignTextElsewhere(target, text);
+        return;
+    }
+    d.size = n;
+    d.data()[n] = u'\0';
+    CopyUnits(d.data(), text);
+}
 void AssignText(QString& target, QLatin1StringView text);
 // Sets target to the valid UTF-8 text, an ASCII one widened in target's own buffer when it has
 // one (a line decoded after line into the same text takes no heap block each time).
