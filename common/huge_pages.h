@@ -1,7 +1,7 @@
 #pragma once
 // Large buffers filled once from start to end (a job as read, a report as built) fault in a
-// page at a time: some 20 000 faults for a 100 000-point report, a fifth of its time. Asking
-// for transparent huge pages over such a buffer makes that a few dozen.
+// page at a time: a 100 000-point report took some 20 000 faults, most of them in those two
+// buffers. Asking for transparent huge pages over such a buffer makes its faults a few dozen.
 
 #include <QtGlobal>
 
