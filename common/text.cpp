@@ -372,8 +372,12 @@ QString HtmlEscape(const QString& text)
 
 bool HasHtmlMarkup(QStringView text)
 {
-    const auto markup = [](QChar c) { return c == u'&' || c == u'<' || c == u'>' || c == u'"'; };
-    return std::any_of(text.cbegin(), text.cend(), markup);
+    // The four characters are below 64: one bit each, one test per unit.
+    constexpr std::uint64_t kMarkup = 1ULL << '&' | 1ULL << '<' | 1ULL << '>' | 1ULL << '"';
+    for (const QChar c : text)
+        if (c.unicode() < 64 && (kMarkup >> c.unicode() & 1) != 0)
+            return true;
+    return false;
 }
 
 void AppendHtmlEscaped(QString& out, QStringView text)
