@@ -205,11 +205,13 @@ bool splitDecodedLines(QByteArrayView bytes, QStringList& lines, LineDecoding ho
 bool readFileBytes(const QString& path, QByteArray& bytes, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto failed = [&] {
         if (error)
             *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return false;
-    }
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return failed();
     // Read in one call into a buffer of the file's size, with huge pages for a big one.
     const qint64 size = file.size();
     if (size <= 0 || size > RawLines::kMaxBytes) {
@@ -219,11 +221,8 @@ bool readFileBytes(const QString& path, QByteArray& bytes, QString* error)
     bytes = QByteArray(size, Qt::Uninitialized);
     AdviseHugePages(bytes.data(), size);
     const qint64 got = file.read(bytes.data(), size);
-    if (got < 0) {
-        if (error)
-            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return false;
-    }
+    if (got < 0)
+        return failed();
     bytes.truncate(got);
     // A file still being written may have grown since its size was taken.
     if (!file.atEnd())

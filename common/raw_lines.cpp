@@ -17,11 +17,7 @@ RawLines::RawLines(const QStringList& lines)
 RawLines& RawLines::operator=(const QStringList& lines)
 {
     clear();
-    qsizetype units = 0;
-    for (const QString& line : lines)
-        units += line.size();
-    // Raw files are ASCII almost throughout: one byte per UTF-16 unit is the likely size.
-    reserve(lines.size(), units);
+    reserve(lines.size(), TotalUnits(lines));
     for (const QString& line : lines)
         append(line);
     text_.squeeze();

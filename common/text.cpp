@@ -1,7 +1,5 @@
 #include "common/text.h"
 
-#include <algorithm>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif

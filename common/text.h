@@ -143,6 +143,16 @@ void CoverInBlocks(qsizetype n, Block block)
         block(n - Size);
 }
 
+// The units of all the texts: the likely UTF-8 size of lines that are ASCII almost throughout,
+// for the room a container of lines makes before taking them.
+inline qsizetype TotalUnits(const QStringList& texts)
+{
+    qsizetype units = 0;
+    for (const QString& text : texts)
+        units += text.size();
+    return units;
+}
+
 // Units copied to d, or bytes widened to units at d, in blocks with the last block overlapping
 // the one before; returns the end. Values and cells are a few to a few dozen units, where the
 // compiler's loops spend most of their time on the units left over after their blocks. The

@@ -239,9 +239,7 @@ FieldKeys::FieldKeys(const QLatin1StringView* keys, qsizetype count) : count_(co
         Q_ASSERT(keys[k].size() >= 2);
         keys_[k] = keys[k];
         const std::uint32_t head = headOf(keys[k]);
-        std::uint32_t slot = slotOf(head);
-        while (slots_[slot].count != 0 && slots_[slot].head != head)
-            slot = (slot + 1) % kSlots;
+        const std::uint32_t slot = slotFor(head);
         if (slots_[slot].count != 0)
             continue;   // its head's run was laid out with the head's first key
         // The run of this head: the key and every later key of the same head, in order.
@@ -274,11 +272,7 @@ void FieldKeys::read(QStringView line, QStringView* values, bool fromStart) cons
             break;
         if (at + 1 >= n)
             continue;   // no key fits
-        const std::uint32_t head = std::uint32_t(d[at]) << 16 | d[at + 1];
-        std::uint32_t slot = slotOf(head);
-        while (slots_[slot].count != 0 && slots_[slot].head != head)
-            slot = (slot + 1) % kSlots;
-        const Slot& run = slots_[slot];   // count 0: no key begins so
+        const Slot& run = slots_[slotFor(std::uint32_t(d[at]) << 16 | d[at + 1])];   // count 0: no key begins so
         // Every key of this head.
         for (std::uint32_t r = run.first; r < std::uint32_t(run.first) + run.count; ++r) {
             const qsizetype k = byHead_[r];

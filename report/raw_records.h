@@ -82,6 +82,14 @@ private:
     FieldKeys(const QLatin1StringView* keys, qsizetype count);
     static constexpr std::uint32_t kSlots = 2 * kMax;   // probes stay short
     static std::uint32_t slotOf(std::uint32_t head) { return (head * 0x9E3779B1u) >> 27; }
+    // The head's slot, or the empty slot where it would go.
+    std::uint32_t slotFor(std::uint32_t head) const
+    {
+        std::uint32_t slot = slotOf(head);
+        while (slots_[slot].count != 0 && slots_[slot].head != head)
+            slot = (slot + 1) % kSlots;
+        return slot;
+    }
     // A slot per distinct head: the keys that begin with it (one key may begin another), as
     // a run of byHead_ in key order; count 0 for an empty slot.
     struct Slot {

@@ -118,6 +118,17 @@ Q_ALWAYS_INLINE char16_t* openCell(QString& row, qsizetype n, int w, bool html)
     return p;
 }
 
+// The "Nr" caption in the language in use, and its size: a generation keeps the caption
+// (kept); outside one kept is null and the caption is looked up.
+QString nrCaptionText()
+{
+    return TranslateMsg(QStringLiteral("msgNr"), QStringLiteral("Nr"));
+}
+qsizetype nrCaptionSize(const QString& kept)
+{
+    return kept.isNull() ? nrCaptionText().size() : kept.size();
+}
+
 // One cell for RpAppendCell, whatever view holds its text.
 template <typename View>
 void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption)
@@ -129,8 +140,8 @@ void appendCell(QString& row, View s, int w, bool html, const QString& nrCaption
             return;
         }
         // Only a cell of the caption's size can be it: the rest take no copy of the caption.
-        if (nrCaption.isNull() || t.size() == nrCaption.size()) {
-            const QString nr = nrCaption.isNull() ? TranslateMsg(QStringLiteral("msgNr"), QStringLiteral("Nr")) : nrCaption;
+        if (t.size() == nrCaptionSize(nrCaption)) {
+            const QString nr = nrCaption.isNull() ? nrCaptionText() : nrCaption;
             if (t == nr) {
                 row.append(QLatin1String("<td>&nbsp;&nbsp;&nbsp;&nbsp;")).append(nr).append(
                     QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;</td>"));
@@ -244,9 +255,7 @@ void TZidUduReport::RpAppendNumberCell(QString& row, const QString& text, int de
         RpAppendCell(row, QStringView(), w);
     } else if (!ownRounding(text, decimals, own)) {
         RpAppendFixedCell(row, RawNumber(text), decimals, w);
-    } else if (!HtmlMode
-               || own.size != (nrCaption_.isNull() ? TranslateMsg(QStringLiteral("msgNr"), QStringLiteral("Nr")).size()
-                                                   : nrCaption_.size())) {
+    } else if (!HtmlMode || own.size != nrCaptionSize(nrCaption_)) {
         // Written in place: digits have no blanks to trim, and a cell not of the caption's size
         // is not the caption.
         writeOwnRounding(openCell(row, own.size, w, HtmlMode), text, decimals, own);
@@ -552,7 +561,7 @@ GenerationStatus TZidUduReport::GenerateReport()
     GeodesyScope geodesy(Context.Geodesy);
     PromptsScope prompts(Context.Prompts);
     QString failure;
-    nrCaption_ = TranslateMsg(QStringLiteral("msgNr"), QStringLiteral("Nr"));
+    nrCaption_ = nrCaptionText();
     const auto forgetCaption = qScopeGuard([this] { nrCaption_ = QString(); });
     try {
         generateAll();

@@ -43,10 +43,7 @@ ReportLines::Span ReportLines::store(QStringView line)
 
 void ReportLines::append(const QStringList& lines)
 {
-    qsizetype units = 0;
-    for (const QString& line : lines)
-        units += line.size();
-    reserve(lines.size(), units);
+    reserve(lines.size(), TotalUnits(lines));
     for (const QString& line : lines)
         append(line);
 }
