@@ -250,36 +250,36 @@ void decodeLines(const QByteArray& bytes, QStringList& lines)
     }
 }
 
-// The lines of an 8-bit text as raw lines when it is valid UTF-8, packed one after another in
-// the text's own buffer: the job is held once, not once as read and again as lines. Lines are
-// checked one by one (a line end never falls inside a character); ASCII lines need no decoder.
-// False at the first malformed line: the text is then spoilt and must be read again.
-bool packUtf8Lines(QByteArray& bytes, RawLines& lines)
+// Whether every line of an 8-bit text is valid UTF-8 (a line end never falls inside a
+// character, so lines are checked one by one); ASCII lines need no decoder.
+bool validUtf8Lines(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    return forEachByteLine(bytes, [&](QByteArrayView line) {
+        if (IsAscii(line))
+            return true;
+        const QString decoded = utf8.decode(line);   // the decoder runs when its result is taken
+        return !utf8.hasError();
+    });
+}
+
+// The lines of a valid UTF-8 text as raw lines, packed one after another in the text's own
+// buffer: the job is held once, not once as read and again as lines.
+void packUtf8Lines(QByteArray& bytes, RawLines& lines)
 {
     std::vector<std::uint32_t> ends;
     ends.reserve(static_cast<size_t>(countByteLines(bytes)));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     char* packed = bytes.data();
     std::uint32_t end = 0;
-    // An ASCII text (most are) is checked once as a whole, not line by line.
-    const bool ascii = IsAscii(QByteArrayView(bytes));
-    const bool valid = forEachByteLine(bytes, [&](QByteArrayView line) {
-        if (!ascii && !IsAscii(line)) {
-            const QString decoded = utf8.decode(line);   // the decoder runs when its result is taken
-            if (utf8.hasError())
-                return false;
-        }
+    forEachByteLine(bytes, [&](QByteArrayView line) {
         // The packed text never overtakes the line being read.
         std::memmove(packed + end, line.data(), static_cast<size_t>(line.size()));
         end += static_cast<std::uint32_t>(line.size());
         ends.push_back(end);
         return true;
     });
-    if (!valid)
-        return false;
     bytes.truncate(end);
     lines.adoptPacked(std::move(bytes), std::move(ends));
-    return true;
 }
 
 } // namespace
@@ -306,17 +306,19 @@ bool ReadTextLines(const QString& path, RawLines& lines, QString* error)
             *error = QStringLiteral("cannot read %1: the file is too large (%2 bytes)").arg(path).arg(bytes.size());
         return false;
     }
-    // A byte-order mark or a text that is not UTF-8: decoded as a list, then kept in UTF-8.
     const bool bom = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xEF\xBB\xBF");
-    if (!bom) {
-        if (packUtf8Lines(bytes, lines))
-            return true;
-        // Not UTF-8 after all (windows-1250): the packing spoilt the text, so it is read again.
-        if (!readFileBytes(path, bytes, error))
-            return false;
+    // An ASCII text (most are) is checked once as a whole, not line by line.
+    if (!bom && (IsAscii(QByteArrayView(bytes)) || validUtf8Lines(bytes))) {
+        packUtf8Lines(bytes, lines);
+        return true;
     }
+    // A byte-order mark or a text that is not UTF-8 (windows-1250): decoded as a list, then
+    // kept in UTF-8.
     QStringList list;
-    decodeLines(bytes, list);
+    if (bom)
+        decodeLines(bytes, list);
+    else
+        splitDecodedLines(bytes, list, LineDecoding::Windows1250);
     lines = list;
     return true;
 }
