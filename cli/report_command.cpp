@@ -329,10 +329,11 @@ int WriteReport(const ReportArgs& a, const TZidUduReport& report, QTextStream& o
     }
     QString error;
     const auto line = [&report](qsizetype i) { return report.ReportSL.bytes(i); };
-    const bool ok = report.HtmlMode ? WriteUtf8Lines(a.output, report.ReportSL.size(), line, TextEncoding::Windows1250,
-                                                     QStringLiteral("\r\n"), &error)
-                                    : WriteUtf8Lines(a.output, report.ReportSL.size(), line, TextEncoding::Utf8,
-                                                     QStringLiteral("\n"), &error);
+    // An HTML report in its page's encoding with CR LF, a text report in UTF-8 with LF.
+    const bool html = report.HtmlMode;
+    const bool ok = WriteUtf8Lines(a.output, report.ReportSL.size(), line,
+                                   html ? TextEncoding::Windows1250 : TextEncoding::Utf8,
+                                   html ? QStringLiteral("\r\n") : QStringLiteral("\n"), &error);
     if (!ok) {
         PrintError(err, error);
         return ExitIo;
